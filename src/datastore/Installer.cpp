@@ -1,0 +1,217 @@
+#include "datastore/Installer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QUuid>
+
+#include "datastore/AppFolder.h"
+#include "datastore/AppSettings.h"
+#include "datastore/Schema.h"
+
+namespace {
+
+// Owns a private connection to a file being built and drops it on every path.
+class BuildConnection {
+ public:
+  explicit BuildConnection(const QString& path)
+      : name_(QStringLiteral("install-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(path);
+    db.open();
+  }
+  ~BuildConnection() {
+    {
+      auto db = QSqlDatabase::database(name_, false);
+      if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+  }
+  QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+
+ private:
+  QString name_;
+};
+
+bool ExecAll(QSqlDatabase db, const QStringList& statements, QString* error) {
+  QSqlQuery q(db);
+  for (const QString& s : statements) {
+    if (!q.exec(s)) {
+      *error = q.lastError().text() + QStringLiteral(" in: ") + s.left(80);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool InsertDefaultRows(QSqlDatabase db, QString* error) {
+  QSqlQuery q(db);
+  // The one parameter row, with the program's defaults.
+  if (!q.exec(QStringLiteral(
+          "INSERT INTO TPara (EntName, EntAddress, EntTele, SysTitle, ContractTitle, GetBillID, "
+          "GGPGL, SHHintDays, DQHintDays, SKHintDays, FKHintDays, ChgHintDays, GGPShowMapType, "
+          "MapVer, BZFontColor, BZBackColor, YXClass, LogPass, LastBakDate, ClientVer) VALUES "
+          "('', '', '', 'Tarvex管理系统', '广告发布合同', 'C[YYYY][MM][DD][IIII]', 0, 10, 10, 10, "
+          "10, 10, 0, 0, 0, 16777215, 'A级\nB级\nC级', '', 0, '" KORVAN_VERSION "')"))) {
+    *error = q.lastError().text();
+    return false;
+  }
+  QStringList cols, vals;
+  for (int i = 1; i <= Schema::kCustomColumns; ++i) {
+    cols << QStringLiteral("ShowField%1").arg(i) << QStringLiteral("FieldName%1").arg(i)
+         << QStringLiteral("FieldWidth%1").arg(i);
+    vals << QStringLiteral("0") << QStringLiteral("'自定义%1'").arg(i) << QStringLiteral("'66'");
+  }
+  if (!q.exec(QStringLiteral("INSERT INTO TSelfDataField (%1) VALUES (%2)")
+                  .arg(cols.join(u','), vals.join(u',')))) {
+    *error = q.lastError().text();
+    return false;
+  }
+  if (!q.exec(QStringLiteral("INSERT INTO TDepart (DepartName) VALUES ('管理部')")) ||
+      !q.exec(QStringLiteral(
+          "INSERT INTO TEmployee (Name, Code, Sex, WorkStu, IsSystemUser, DepartID) VALUES "
+          "('系统管理员', 'admin', 0, 1, 1, (SELECT max(ID) FROM TDepart))"))) {
+    *error = q.lastError().text();
+    return false;
+  }
+  return true;
+}
+
+// Reads one of the area lists (tab-separated, header line first).
+QList<QStringList> ReadTsv(const QString& resource) {
+  QList<QStringList> rows;
+  QFile f(resource);
+  if (!f.open(QIODevice::ReadOnly)) return rows;
+  QTextStream in(&f);
+  in.setEncoding(QStringConverter::Utf8);
+  in.readLine();
+  while (!in.atEnd()) {
+    const QString line = in.readLine();
+    if (!line.isEmpty()) rows << line.split(u'\t');
+  }
+  return rows;
+}
+
+bool InsertAreas(QSqlDatabase db, QString* error) {
+  struct Table {
+    const char* resource;
+    const char* insert;
+    int columns;
+  };
+  const Table tables[] = {
+      {":/areas/provinces.tsv", "INSERT INTO TCustprovince (provinceID, province) VALUES (?,?)", 2},
+      {":/areas/cities.tsv", "INSERT INTO TCustcity (id, cityID, city, father) VALUES (?,?,?,?)",
+       4},
+      {":/areas/areas.tsv", "INSERT INTO TCustarea (id, area, father) VALUES (?,?,?)", 3},
+  };
+  QSqlQuery q(db);
+  for (const Table& t : tables) {
+    const auto rows = ReadTsv(QString::fromLatin1(t.resource));
+    if (rows.isEmpty()) {
+      *error = QStringLiteral("area list missing: ") + QString::fromLatin1(t.resource);
+      return false;
+    }
+    q.prepare(QString::fromLatin1(t.insert));
+    for (const QStringList& row : rows) {
+      if (row.size() != t.columns) {
+        *error = QStringLiteral("malformed area row: ") + row.join(u'|');
+        return false;
+      }
+      for (int i = 0; i < t.columns; ++i) q.bindValue(i, row[i]);
+      if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Builds the file beside its final name and renames it into place only when it
+// is complete, so an interrupted installation never leaves a half-made database.
+bool BuildDatabase(const QString& path, const QStringList& statements,
+                   bool (*fill)(QSqlDatabase, QString*), QString* error) {
+  const QString part = path + QStringLiteral(".part");
+  QFile::remove(part);
+  bool ok = false;
+  {
+    BuildConnection conn(part);
+    QSqlDatabase db = conn.db();
+    if (!db.isOpen()) {
+      *error = db.lastError().text();
+    } else {
+      db.transaction();
+      ok = ExecAll(db, statements, error) && fill(db, error);
+      ok = ok ? db.commit() : (db.rollback(), false);
+    }
+  }
+  if (ok && !QFile::rename(part, path)) {
+    *error = QStringLiteral("cannot rename ") + part;
+    ok = false;
+  }
+  if (!ok) QFile::remove(part);
+  return ok;
+}
+
+bool CopyDefaultFiles(const QString& dbDir, QString* error) {
+  const QString root = Installer::DefaultDbFilesRoot();
+  QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString source = it.next();
+    const QString relative = source.mid(root.size() + 1);
+    const QString target = QDir(dbDir).filePath(relative);
+    if (QFileInfo::exists(target)) continue;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!QFile::copy(source, target)) {
+      *error = QStringLiteral("cannot write ") + target;
+      return false;
+    }
+    QFile::setPermissions(
+        target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace Installer {
+
+Result Install(const QString& appDir) {
+  Result r;
+  const QString dbDir = AppFolder::DbDir(appDir);
+  if (!QDir().mkpath(AppFolder::AttachmentDir(appDir))) {
+    r.ok = false;
+    r.error = QStringLiteral("cannot create ") + dbDir;
+    return r;
+  }
+  const QString mainPath = AppFolder::MainDatabasePath(appDir);
+  if (!QFileInfo::exists(mainPath)) {
+    if (!BuildDatabase(mainPath, Schema::MainDatabaseStatements(), InsertDefaultRows, &r.error)) {
+      r.ok = false;
+      return r;
+    }
+    r.createdMainDatabase = true;
+  }
+  const QString areaPath = AppFolder::AreaDatabasePath(appDir);
+  if (!QFileInfo::exists(areaPath)) {
+    if (!BuildDatabase(areaPath, Schema::AreaDatabaseStatements(), InsertAreas, &r.error)) {
+      r.ok = false;
+      return r;
+    }
+    r.createdAreaDatabase = true;
+  }
+  if (!CopyDefaultFiles(dbDir, &r.error)) {
+    r.ok = false;
+    return r;
+  }
+  if (!QFileInfo::exists(QDir(appDir).filePath(AppSettings::FileName())))
+    AppSettings().Save(appDir);
+  return r;
+}
+
+}  // namespace Installer

@@ -1,0 +1,120 @@
+#include "datastore/TDM.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+#include "datastore/AppFolder.h"
+#include "datastore/Schema.h"
+#include "datastore/SqlDialect.h"
+
+namespace {
+
+TDM* g_current = nullptr;
+std::atomic<int> g_serial{0};
+
+bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+  if (params.isEmpty()) return q.exec(sql);
+  if (!q.prepare(sql)) return false;
+  for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+  return q.exec();
+}
+
+}  // namespace
+
+TDM* DM() { return g_current; }
+
+TDM::TDM(const QString& appDir, const AppSettings& settings)
+    : appDir_(appDir),
+      settings_(settings),
+      connectionName_(QStringLiteral("ADOLocal-%1").arg(++g_serial)) {
+  g_current = this;
+}
+
+TDM::~TDM() {
+  Close();
+  QSqlDatabase::removeDatabase(connectionName_);
+  if (g_current == this) g_current = nullptr;
+}
+
+QSqlDatabase TDM::ADOLocal() const { return QSqlDatabase::database(connectionName_, false); }
+
+bool TDM::IsOpen() const { return ADOLocal().isOpen(); }
+
+bool TDM::Open() {
+  Close();
+  createdViews_.clear();
+  const QString path = AppFolder::MainDatabasePath(appDir_);
+  QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                        ? QSqlDatabase::database(connectionName_, false)
+                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+  // Never create an empty file in place of a missing database: that is an
+  // installation fault the user must hear about.
+  db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+  db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(path));
+  if (!db.open()) return false;
+  if (!Sql::RegisterFunctions(db) || !ReopenPara() ||
+      !Execute(QStringLiteral("Update TContractDetail  set UseSonPos=1 where UseSonPos is null"))) {
+    Close();
+    return false;
+  }
+  for (const QString& view : Schema::ProgramViewNames()) EnsureView(view);
+  return true;
+}
+
+void TDM::Close() {
+  para_ = QSqlRecord();
+  if (QSqlDatabase::contains(connectionName_)) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (db.isOpen()) db.close();
+  }
+}
+
+bool TDM::EnsureView(const QString& name) {
+  QSqlQuery probe(ADOLocal());
+  if (probe.exec(QStringLiteral("Select * from ") + name + Sql::Limit(1))) return true;
+  QSqlQuery create(ADOLocal());
+  if (!create.exec(Schema::ProgramViewStatement(name))) return false;
+  createdViews_ << name;
+  return true;
+}
+
+bool TDM::ReopenPara() {
+  para_ = QSqlRecord();
+  QSqlQuery q(ADOLocal());
+  if (!q.exec(QStringLiteral("select * from TPara") + Sql::Limit(1))) return false;
+  if (q.next()) para_ = q.record();
+  return true;
+}
+
+QString TDM::GetDataBySQL(const QString& selSQL, const QVariantList& params) {
+  QSqlQuery q(ADOLocal());
+  if (!Run(q, selSQL, params) || !q.next()) return {};
+  return q.value(0).toString();
+}
+
+void TDM::GetItemsBySQL(const QString& selSQL, QStringList& tgtItems, const QVariantList& params) {
+  if (selSQL.isEmpty()) return;
+  QSqlQuery q(ADOLocal());
+  if (!Run(q, selSQL, params)) return;
+  tgtItems.clear();
+  while (q.next()) tgtItems << q.value(0).toString();
+}
+
+void TDM::GetDataBySQLToItems(const QString& selSQL, QStringList& selItems, bool needClear,
+                              const QVariantList& params) {
+  QSqlQuery q(ADOLocal());
+  if (!Run(q, selSQL, params)) return;
+  if (needClear) selItems.clear();
+  while (q.next()) {
+    const QString v = q.value(0).toString();
+    if (!v.isEmpty()) selItems << v;
+  }
+}
+
+bool TDM::Execute(const QString& sql, const QVariantList& params, QString* error) {
+  QSqlQuery q(ADOLocal());
+  if (Run(q, sql, params)) return true;
+  if (error) *error = q.lastError().text();
+  return false;
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "datastore/AppFolder.h"
+#include "datastore/Dates.h"
+#include "datastore/Installer.h"
+#include "datastore/ParaSettings.h"
+#include "datastore/SqlDialect.h"
+#include "datastore/Transaction.h"
+#include "support/TempAppFolder.h"
+
+TEST(DataModule, MissingDatabaseFailsWithoutCreatingAFile) {
+  QTemporaryDir dir;
+  TDM dm(dir.path(), AppSettings());
+  EXPECT_FALSE(dm.Open());
+  EXPECT_FALSE(dm.IsOpen());
+  EXPECT_FALSE(QFile::exists(AppFolder::MainDatabasePath(dir.path())));
+  // Helpers on a dead connection read as empty, never throw.
+  EXPECT_EQ(dm.GetDataBySQL("select 1"), "");
+}
+
+TEST(DataModule, UnreadableDatabaseFails) {
+  QTemporaryDir dir;
+  Installer::Install(dir.path());
+  QFile f(AppFolder::MainDatabasePath(dir.path()));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("this is not a database file at all, just some text padding it out");
+  f.close();
+  TDM dm(dir.path(), AppSettings());
+  EXPECT_FALSE(dm.Open());
+}
+
+TEST(DataModule, ViewsAreCreatedInOrderOnlyWhenMissing) {
+  TempAppFolder f;
+  // A fresh installation already has them: nothing to create on the next start.
+  ASSERT_TRUE(f.Dm().Open());
+  EXPECT_TRUE(f.Dm().CreatedViews().isEmpty());
+
+  f.Exec("drop view GGPDate2");
+  f.Exec("drop view V_MaxDetailWM");
+  f.Exec("drop view V_MaxGGPDetail");
+  ASSERT_TRUE(f.Dm().Open());
+  EXPECT_EQ(f.Dm().CreatedViews(), QStringList({"V_MaxGGPDetail", "V_MaxDetailWM", "GGPDate2"}));
+  ASSERT_TRUE(f.Dm().Open());
+  EXPECT_TRUE(f.Dm().CreatedViews().isEmpty());
+}
+
+TEST(DataModule, ViewsShowTheNewestLineOfEachBillboard) {
+  TempAppFolder f;
+  const auto client = f.Insert("insert into TBuy (Name) values ('甲公司')");
+  const auto board = f.Insert("insert into TGGP (GGPCode, Address) values ('A0001', '人民路')");
+  f.Insert("insert into TGGP (GGPCode, Address) values ('A0002', '解放路')");
+  const auto c1 = f.Insert(
+      "insert into TContract (BillID, ClientID, PubStart, PubEnd, PubContent) "
+      "values ('C1', ?, 46000, 46030, '旧')",
+      {client});
+  const auto c2 = f.Insert(
+      "insert into TContract (BillID, ClientID, PubStart, PubEnd, PubContent) "
+      "values ('C2', ?, 46100, 46130, '新')",
+      {client});
+  f.Insert("insert into TContractDetail (MainID, GGPID) values (?, ?)", {c1, board});
+  f.Insert("insert into TContractDetail (MainID, GGPID) values (?, ?)", {c2, board});
+  EXPECT_EQ(f.Value("select PubContent || ClientName from GGPDate2 where GGPID=?", {board}),
+            "新甲公司");
+  EXPECT_EQ(f.Value("select count(*) from GGPDate2"), "2");
+  EXPECT_EQ(f.Value("select count(*) from V_GGPDate where GGPID=?", {board}), "2");
+}
+
+TEST(DataModule, EmptySubPositionCountIsRepairedAtStart) {
+  TempAppFolder f;
+  f.Exec("insert into TContractDetail (MainID, GGPID, UseSonPos) values (1, 1, NULL)");
+  ASSERT_TRUE(f.Dm().Open());
+  EXPECT_EQ(f.Value("select UseSonPos from TContractDetail"), "1");
+}
+
+TEST(DataModule, GetDataBySQL) {
+  TempAppFolder f;
+  auto& dm = f.Dm();
+  EXPECT_EQ(dm.GetDataBySQL("select count(*) from TBuy where Name='无此客户'"), "0");
+  EXPECT_EQ(dm.GetDataBySQL("selec count(*) from TBuy"), "");
+  EXPECT_EQ(dm.GetDataBySQL("select Name from TBuy"), "");  // no row
+  EXPECT_EQ(dm.GetDataBySQL("select count(*) from TBuy where Name=?", {"x' or '1'='1"}), "0");
+}
+
+TEST(DataModule, GetItemsBySQL) {
+  TempAppFolder f;
+  f.Exec("insert into TDepart (DepartName) values ('')");
+  QStringList items{"keep"};
+  f.Dm().GetItemsBySQL("", items);
+  EXPECT_EQ(items, QStringList{"keep"});
+  f.Dm().GetItemsBySQL("select nonsense from nowhere", items);
+  EXPECT_EQ(items, QStringList{"keep"});
+  f.Dm().GetItemsBySQL("select DepartName from TDepart order by ID", items);
+  EXPECT_EQ(items, QStringList({"管理部", ""}));  // empty values are kept
+}
+
+TEST(DataModule, GetDataBySQLToItems) {
+  TempAppFolder f;
+  f.Exec("insert into TDepart (DepartName) values ('')");
+  f.Exec("insert into TDepart (DepartName) values ('销售部')");
+  QStringList items{"前"};
+  f.Dm().GetDataBySQLToItems("select DepartName from TDepart order by ID", items, false);
+  EXPECT_EQ(items, QStringList({"前", "管理部", "销售部"}));
+  f.Dm().GetDataBySQLToItems("select DepartName from TDepart order by ID", items, true);
+  EXPECT_EQ(items, QStringList({"管理部", "销售部"}));
+  f.Dm().GetDataBySQLToItems("select broken", items, true);
+  EXPECT_EQ(items, QStringList({"管理部", "销售部"}));
+}
+
+TEST(DataModule, NowAndDateFunctionsFollowTheProgramClock) {
+  TempAppFolder f;
+  Dates::SetClockOverride(QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
+  EXPECT_EQ(f.Value("select Now()").toDouble(), Dates::FromDate(QDate(2026, 12, 15)) + 0.75);
+  EXPECT_EQ(f.Value("select Date()").toDouble(), Dates::FromDate(QDate(2026, 12, 15)));
+  Dates::SetClockOverride({});
+}
+
+TEST(DataModule, TransactionRollsBackUnlessCommitted) {
+  TempAppFolder f;
+  {
+    Transaction t(f.Db());
+    ASSERT_TRUE(t.Started());
+    f.Exec("insert into TDepart (DepartName) values ('临时')");
+  }
+  EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName='临时'"), "0");
+  {
+    Transaction t(f.Db());
+    f.Exec("insert into TDepart (DepartName) values ('正式')");
+    EXPECT_TRUE(t.Commit());
+  }
+  EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName='正式'"), "1");
+}
+
+TEST(Dates, RoundTripAndNotSet) {
+  EXPECT_EQ(Dates::FromDate(QDate(1899, 12, 30)), 0);
+  EXPECT_EQ(Dates::FromDate(QDate(2000, 1, 1)), 36526);
+  const QDateTime dt(QDate(2026, 3, 7), QTime(13, 45, 30));
+  EXPECT_EQ(Dates::ToDateTime(Dates::FromDateTime(dt)), dt);
+  for (double notSet : {0.0, 1.0, 99.99, -5.0}) {
+    EXPECT_FALSE(Dates::IsSet(notSet)) << notSet;
+    EXPECT_FALSE(Dates::ToDate(notSet).isValid()) << notSet;
+  }
+  EXPECT_TRUE(Dates::IsSet(100));
+}
+
+TEST(SqlDialect, LikeParametersMatchTypedTextLiterally) {
+  TempAppFolder f;
+  for (const char* name : {"100%纯", "100元", "a_b", "axb", "c\\d", "it's"})
+    f.Exec("insert into TBuy (Name) values (?)", {QString::fromUtf8(name)});
+  const struct {
+    const char* typed;
+    const char* count;
+  } cases[] = {{"%", "1"}, {"_", "1"}, {"\\", "1"}, {"'", "1"}, {"100", "2"}, {"", "6"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(f.Value("select count(*) from TBuy where Name" + Sql::LikeClause(),
+                      {Sql::LikeContains(QString::fromUtf8(c.typed))}),
+              c.count)
+        << c.typed;
+  EXPECT_EQ(
+      f.Value("select count(*) from TBuy where Name" + Sql::LikeClause(), {Sql::LikePrefix("a")}),
+      "2");
+}
+
+TEST(SqlDialect, DateRangeIncludesTheWholeEndDay) {
+  TempAppFolder f;
+  const double lastMinute = Dates::FromDateTime(QDateTime(QDate(2026, 1, 31), QTime(23, 59)));
+  const double nextDay = Dates::FromDate(QDate(2026, 2, 1));
+  f.Exec("insert into TContract (BillID, RecDate) values ('in', ?)", {lastMinute});
+  f.Exec("insert into TContract (BillID, RecDate) values ('out', ?)", {nextDay});
+  EXPECT_EQ(f.Value("select group_concat(BillID) from TContract where " +
+                    Sql::DateRange("RecDate", QDate(2026, 1, 1), QDate(2026, 1, 31))),
+            "in");
+}
+
+TEST(ParaSettings, DefaultsAndLoading) {
+  const ParaSettings none = ParaSettings::FromRecord(QSqlRecord());
+  EXPECT_EQ(none.sysTitle, "Tarvex管理系统");
+  EXPECT_EQ(none.getBillID, "C[YYYY][MM][DD][IIII]");
+  EXPECT_EQ(none.shHintDays, 10);
+  EXPECT_EQ(none.dqHintDays, 10);
+  EXPECT_EQ(none.bzBackColor, 16777215);
+
+  TempAppFolder f;
+  f.Exec(
+      "update TPara set SysTitle='X', GetBillID='   ', SHHintDays=3, MapVer=1, "
+      "BZFontColor=255, LogPass='abc', ClientVer='2.1'");
+  ASSERT_TRUE(f.Dm().ReopenPara());
+  const ParaSettings s = ParaSettings::FromRecord(f.Dm().dsPara());
+  EXPECT_EQ(s.sysTitle, "X");
+  EXPECT_EQ(s.getBillID, "C[YYYY][MM][DD][IIII]");  // blank after trimming
+  EXPECT_EQ(s.shHintDays, 3);
+  EXPECT_EQ(s.mapVer, 1);
+  EXPECT_EQ(s.bzFontColor, 255);
+  EXPECT_EQ(s.logPass, "abc");
+  EXPECT_EQ(s.clientVer, "2.1");
+}
