@@ -96,6 +96,8 @@ QString GetPinyinInitials(const QString& text) {
   QByteArray out;
   for (qsizetype i = 0; i < in.size(); ++i) {
     const int lead = static_cast<unsigned char>(in[i]);
+    // Lead bytes 0x81..0x9F (GBK extension, mostly traditional forms) start no
+    // pair here: their bytes are copied and usually decode back to the character.
     if (lead < 0xA0 || i + 1 == in.size()) {
       out.append(in[i]);
       continue;
