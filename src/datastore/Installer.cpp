@@ -158,13 +158,13 @@ bool BuildDatabase(const QString& path, const QStringList& statements,
   return ok;
 }
 
-bool CopyDefaultFiles(const QString& dbDir, QString* error) {
-  const QString root = Installer::DefaultDbFilesRoot();
+bool CopyDefaultFiles(const QString& appDir, QString* error) {
+  const QString root = Installer::DefaultFilesRoot();
   QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString source = it.next();
     const QString relative = source.mid(root.size() + 1);
-    const QString target = QDir(dbDir).filePath(relative);
+    const QString target = QDir(appDir).filePath(relative);
     if (QFileInfo::exists(target)) continue;
     QDir().mkpath(QFileInfo(target).absolutePath());
     if (!QFile::copy(source, target)) {
@@ -205,7 +205,7 @@ Result Install(const QString& appDir) {
     }
     r.createdAreaDatabase = true;
   }
-  if (!CopyDefaultFiles(dbDir, &r.error)) {
+  if (!CopyDefaultFiles(appDir, &r.error)) {
     r.ok = false;
     return r;
   }

@@ -6,7 +6,7 @@
 
 // Lets failing checks show the texts instead of their bytes.
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/QtPrint.h"
 QT_END_NAMESPACE
 
 namespace {

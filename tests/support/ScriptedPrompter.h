@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "common/Prompter.h"
+#include "support/QtPrint.h"
 
 // Answers dialogs from a script and records everything shown. A dialog that
 // finds no scripted answer fails the test and is treated as cancelled.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "datastore/TDM.h"
+#include "support/QtPrint.h"
 
 // A freshly installed application folder with the real schema, opened through
 // the data module, for tests that need a database.

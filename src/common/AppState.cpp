@@ -1,0 +1,6 @@
+#include "common/AppState.h"
+
+AppState& App() {
+  static AppState state;
+  return state;
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include "common/AppState.h"
+#include "common/WindowOpener.h"
+#include "shell/CommandRegistry.h"
+#include "shell/uMain.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempAppFolder.h"
+
+namespace {
+
+class ListA : public QWidget {
+  Q_OBJECT
+ public:
+  static inline int loads = 0;
+  bool ReadyData() {
+    ++loads;
+    return true;
+  }
+};
+
+class ListB : public QWidget {
+  Q_OBJECT
+ public:
+  bool ReadyData() { return false; }  // e.g. a read error already reported
+};
+
+}  // namespace
+
+TEST(MainWindow, CaptionFollowsTheParameterRow) {
+  TempAppFolder f;
+  f.Exec("update TPara set SysTitle='X'");
+  TfrmOrvoMain w;
+  EXPECT_EQ(w.windowTitle(), "X");
+  f.Exec("update TPara set SysTitle='新名称'");
+  w.ReloadSettings();
+  EXPECT_EQ(w.windowTitle(), "新名称");
+  EXPECT_EQ(App().para.sysTitle, "新名称");
+}
+
+TEST(MainWindow, MenusHaveTheirCaptionsAndUnbuiltWindowsAreDisabled) {
+  TempAppFolder f;
+  CommandRegistry::Register("客户信息", [](QWidget*) {});
+  TfrmOrvoMain w;
+  QStringList titles;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->isVisible()) titles << a->text();
+  EXPECT_EQ(titles,
+            QStringList({"系统(&S)", "媒体资源管理(&G)", "销售管理(&S)", "设计制作(&D)",
+                         "租赁管理(&L)", "统计报表(&C)", "基本信息(&B)", "窗口(&W)", "帮助(&H)"}));
+  ASSERT_NE(w.Action("客户信息"), nullptr);
+  EXPECT_TRUE(w.Action("客户信息")->isEnabled());
+  EXPECT_FALSE(w.Action("合同管理")->isEnabled());
+  EXPECT_TRUE(w.Action("关于(&A)...")->isEnabled());
+  EXPECT_FALSE(w.Action("打印设置(&P)")->isVisible());
+  EXPECT_FALSE(w.Action("结算查询")->isVisible());
+  CommandRegistry::Clear();
+}
+
+TEST(WindowOpener, ChildIsBroughtToFrontInsteadOfOpenedTwice) {
+  QMdiArea area;
+  ListA::loads = 0;
+  ListA* first = OpenChild<ListA>(&area, [] { return new ListA; });
+  ASSERT_NE(first, nullptr);
+  OpenNewChild<ListB>(&area, [] { return new ListB; });  // fails to load: never shown
+  EXPECT_EQ(area.subWindowList().size(), 1);
+  ListA* again = OpenChild<ListA>(&area, [] { return new ListA; });
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(ListA::loads, 1);
+  EXPECT_EQ(area.subWindowList().size(), 1);
+  ListA* fresh = OpenNewChild<ListA>(&area, [] { return new ListA; });
+  EXPECT_NE(fresh, first);
+  EXPECT_EQ(area.subWindowList().size(), 2);
+}
+
+#include "MainWindowTest.moc"
