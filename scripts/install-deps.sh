@@ -10,7 +10,7 @@ packages=(
   libxlsxwriter-dev libfreexl-dev libzip-dev libkainjow-mustache-dev libsodium-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk imagemagick poppler-utils
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui qt6-translations-l10n
 )
 
 missing=()

@@ -1,5 +1,25 @@
-// Which window each menu command opens. Entries not registered here stay
-// disabled in the main window.
-#include "shell/CommandRegistry.h"
+// Every subsystem registers the menu commands whose windows it provides;
+// entries nobody registered stay disabled in the main window.
+void RegisterShellCommands();
+void RegisterMasterdataCommands();
+void RegisterMediaCommands();
+void RegisterRemindersCommands();
+void RegisterSalesCommands();
+void RegisterLeasingCommands();
+void RegisterProductionCommands();
+void RegisterStatisticsCommands();
+void RegisterImportCommands();
+void RegisterMapCommands();
 
-void RegisterCommands() {}
+void RegisterCommands() {
+  RegisterShellCommands();
+  RegisterMasterdataCommands();
+  RegisterMediaCommands();
+  RegisterRemindersCommands();
+  RegisterSalesCommands();
+  RegisterLeasingCommands();
+  RegisterProductionCommands();
+  RegisterStatisticsCommands();
+  RegisterImportCommands();
+  RegisterMapCommands();
+}

@@ -2,7 +2,9 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 
+#include "common/ChineseUi.h"
 #include "common/Prompter.h"
 #include "datastore/AppFolder.h"
 #include "datastore/AppSettings.h"
@@ -17,7 +19,7 @@ int main(int argc, char** argv) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korvan"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tarvex管理系统"));
+  UseChineseUi();
 
   const QString appDir = AppFolder::Resolve();
   // A folder without DB/ is a first start: install it. A DB/ folder that lacks
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
 
   RegisterCommands();
   TfrmOrvoMain main;
+  // Without a window manager (virtual displays) maximising does nothing.
+  if (const QScreen* screen = QApplication::primaryScreen())
+    main.setGeometry(screen->availableGeometry());
   main.showMaximized();
   return QApplication::exec();
 }

@@ -1,0 +1,4 @@
+#include "shell/CommandRegistry.h"
+
+// The menu commands whose windows this subsystem provides.
+void RegisterStatisticsCommands() {}
