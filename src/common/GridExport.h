@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class DataGrid;
+class QTableWidget;
+class QWidget;
+
+// Spreadsheet export of lists: an .xlsx file in DB/ ("tmp" + yyMMddHHmmss),
+// opened with the desktop's spreadsheet program. Row 1 holds the title, row 2
+// the captions of the visible columns in display order, the rows follow as
+// shown (current sort and title filter). Lookup columns give their shown text
+// (blank for an unknown key); numbers stay numbers and dates are date cells.
+
+// Returns the written file, or "" when nothing was written: a grid that was
+// never opened shows "查询过程没有执行，没有数据库可以发送！", a file that
+// cannot be written shows why.
+QString ExportGridToExcel(const QString& title, const DataGrid* grid);
+
+// The same for a plain table: row 2 holds the horizontal header's texts when
+// the header is shown, then every table row follows, all columns.
+QString ExportStringGridToExcel(const QString& title, const QTableWidget* grid);
+
+// Writing only, for callers that choose the path themselves.
+bool WriteGridXlsx(const QString& path, const QString& title, const DataGrid* grid,
+                   QString* error = nullptr);
+bool WriteStringGridXlsx(const QString& path, const QString& title, const QTableWidget* grid,
+                         QString* error = nullptr);
+
+// DB/tmpyyMMddHHmmss.xlsx, with "_1", "_2" ... when that file exists.
+QString NewExportPath();
+
+// What opens a written file; ShellOpenFile unless replaced (tests). An empty
+// function restores ShellOpenFile.
+void SetGridExportOpener(std::function<void(const QString& path)> opener);
