@@ -94,6 +94,13 @@ TEST(Installer, DefaultRows) {
   EXPECT_EQ(f.Value("select count(*) from TEmployee where IsSystemUser=1"), "1");
 }
 
+TEST(Installer, DefaultFilesAndSettingsAreInstalled) {
+  TempAppFolder f;
+  EXPECT_TRUE(QFile::exists(f.Path() + "/Help/Help.htm"));
+  EXPECT_TRUE(QFile::exists(f.Path() + "/Korvan.ini"));
+  EXPECT_EQ(AppSettings::Load(f.Path()).factoryLoginPassword, "731");
+}
+
 TEST(Installer, StaffCodeIsUnique) {
   TempAppFolder f;
   QSqlQuery q(f.Db());
