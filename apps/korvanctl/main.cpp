@@ -4,9 +4,13 @@
 #include <QDir>
 #include <QTextStream>
 #include <cstdio>
+#include <limits>
 
+#include "common/DemoData.h"
 #include "datastore/AppFolder.h"
+#include "datastore/AppSettings.h"
 #include "datastore/Installer.h"
+#include "datastore/TDM.h"
 
 namespace {
 
@@ -20,7 +24,8 @@ QTextStream& Err() {
 }
 
 int Usage() {
-  Err() << "usage: korvanctl init [--dir APPDIR]\n";
+  Err() << "usage: korvanctl init [--dir APPDIR]\n"
+           "       korvanctl demo-data [--dir APPDIR] [--boards N] [--seed S]\n";
   return 2;
 }
 
@@ -49,6 +54,47 @@ int Init(QStringList args) {
   return 0;
 }
 
+// The value after a numeric option, removed from args; fallback when absent.
+// False when the option is there without a number.
+template <class T>
+bool NumberFrom(QStringList& args, const QString& option, T* value) {
+  const int i = args.indexOf(option);
+  if (i < 0) return true;
+  if (i + 1 >= args.size()) return false;
+  bool ok = false;
+  const qulonglong v = args[i + 1].toULongLong(&ok);
+  args.remove(i, 2);
+  if (!ok || v > static_cast<qulonglong>(std::numeric_limits<T>::max())) return false;
+  *value = static_cast<T>(v);
+  return true;
+}
+
+int DemoDataCommand(QStringList args) {
+  const QString dir = AppDirFrom(args);
+  DemoData::Options options;
+  if (dir.isEmpty() || !NumberFrom(args, QStringLiteral("--boards"), &options.boards) ||
+      !NumberFrom(args, QStringLiteral("--seed"), &options.seed) || options.boards < 1 ||
+      !args.isEmpty())
+    return Usage();
+  const auto installed = Installer::Install(dir);
+  if (!installed.ok) {
+    Err() << "korvanctl: installation failed: " << installed.error << "\n";
+    return 1;
+  }
+  TDM dm(dir, AppSettings::Load(dir));
+  if (!dm.Open()) {
+    Err() << "korvanctl: cannot open " << AppFolder::MainDatabasePath(dir) << "\n";
+    return 1;
+  }
+  const auto r = DemoData::Generate(dm, options);
+  if (!r.ok) {
+    Err() << "korvanctl: demo data not written: " << r.error << "\n";
+    return 1;
+  }
+  Out() << "demo data (seed " << options.seed << "): " << r.summary.Text() << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,5 +104,6 @@ int main(int argc, char** argv) {
   if (args.isEmpty()) return Usage();
   const QString command = args.takeFirst();
   if (command == QLatin1String("init")) return Init(args);
+  if (command == QLatin1String("demo-data")) return DemoDataCommand(args);
   return Usage();
 }
