@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
+#include "common/DemoData.h"
 #include "datastore/Dates.h"
 #include "support/TempAppFolder.h"
 
@@ -380,3 +383,115 @@ TEST_F(OccupancyTest, ConflictTexts) {
 }
 
 }  // namespace
+
+// The module against the rules written as plain per-board statements, on a
+// generated company: any shortcut of the set-based queries or of the sweep
+// would show here.
+class OccupancyOnDemoData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Dates::SetClockOverride(kNow);
+    folder_ = new TempAppFolder;
+    DemoData::Options o;
+    o.boards = 120;
+    ASSERT_TRUE(DemoData::Generate(folder_->Dm(), o).ok);
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    Dates::SetClockOverride({});
+  }
+  void SetUp() override { Dates::SetClockOverride(kNow); }
+
+  static TempAppFolder* folder_;
+};
+TempAppFolder* OccupancyOnDemoData::folder_ = nullptr;
+
+TEST_F(OccupancyOnDemoData, CountsMatchThePerBoardRules) {
+  const auto status = Occupancy::CurrentStatus(folder_->Db());
+  ASSERT_TRUE(status.ok);
+  ASSERT_EQ(status.boards.size(), 120u);
+  QSqlQuery q(folder_->Db());
+  ASSERT_TRUE(q.exec(
+      "select ID, SonPosCount, "
+      "(select ifnull(sum(d.UseSonPos), 0) from TContractDetail d join TContract c on c.ID = "
+      "d.MainID where d.GGPID = TGGP.ID and c.PubStart <= Now() and c.PubEnd >= Now()), "
+      "(select ifnull(sum(d.UseSonPos), 0) from TContractDetail d join TContract c on c.ID = "
+      "d.MainID where d.GGPID = TGGP.ID and c.PubStart > Now()), "
+      "(select count(*) from TContractDetail d join TContract c on c.ID = d.MainID where "
+      "d.GGPID = TGGP.ID and c.PubStart <= Now() and c.PubEnd >= Now()), "
+      "ID in (select GGPID from TPreHoldDetail where DealStu = 0 and PreHoldEnd >= Date()) "
+      "from TGGP order by ID"));
+  int states[3] = {0, 0, 0};
+  while (q.next()) {
+    const auto* c = status.Find(q.value(0).toInt());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->fbCount, q.value(2).toInt());
+    EXPECT_EQ(c->ydCount, q.value(3).toInt());
+    EXPECT_EQ(c->fbLines, q.value(4).toInt());
+    EXPECT_EQ(c->kxCount, q.value(1).toInt() - q.value(2).toInt());
+    EXPECT_EQ(c->reserved, q.value(5).toBool());
+    ++states[static_cast<int>(c->state)];
+  }
+  // The demonstration company has boards in every state.
+  EXPECT_GT(states[0], 0);
+  EXPECT_GT(states[1], 0);
+  EXPECT_GT(states[2], 0);
+}
+
+TEST_F(OccupancyOnDemoData, DaysMatchThePerDayRules) {
+  const QDate from = kToday.addDays(-200);
+  const QDate to = kToday.addDays(165);
+  for (const auto rule : {Occupancy::DayRule::CalendarDays, Occupancy::DayRule::StartOfDay}) {
+    Occupancy::DayOptions o;
+    o.rule = rule;
+    const auto grid = Occupancy::DailyOccupancy(folder_->Db(), from, to, o);
+    ASSERT_TRUE(grid.ok);
+    for (const int day : {0, 1, 57, 199, 200, 201, 300, 364, 365}) {
+      const double d = Dates::FromDate(from.addDays(day));
+      // Calendar days: the contract touches [d, d+1); start of day: it covers d 00:00.
+      const QString sql =
+          QStringLiteral(
+              "select d.GGPID, sum(d.UseSonPos) from TContractDetail d join TContract c on "
+              "c.ID = d.MainID where c.PubStart %1 ? and c.PubEnd >= ? group by d.GGPID")
+              .arg(rule == Occupancy::DayRule::CalendarDays ? "<" : "<=");
+      QSqlQuery q(folder_->Db());
+      q.prepare(sql);
+      q.addBindValue(rule == Occupancy::DayRule::CalendarDays ? d + 1 : d);
+      q.addBindValue(d);
+      ASSERT_TRUE(q.exec());
+      int booked = 0;
+      while (q.next()) {
+        ++booked;
+        EXPECT_EQ(grid.At(q.value(0).toInt(), day), q.value(1).toInt()) << "day " << day;
+      }
+      int gridBooked = 0;
+      for (const int id : grid.ids) gridBooked += grid.At(id, day) > 0 ? 1 : 0;
+      EXPECT_EQ(gridBooked, booked) << "day " << day;
+    }
+  }
+}
+
+TEST_F(OccupancyOnDemoData, ConflictCheckAgreesWithTheDays) {
+  // For every board over the coming month: a conflict exactly when some day of
+  // the by-day grid leaves no room for one more sub-position.
+  const QDate from = kToday;
+  const QDate to = kToday.addDays(30);
+  const auto grid = Occupancy::DailyOccupancy(folder_->Db(), from, to);
+  const auto status = Occupancy::CurrentStatus(folder_->Db());
+  int conflicts = 0;
+  for (const auto& board : status.boards) {
+    Occupancy::ConflictQuery q;
+    q.ggpId = board.ggpId;
+    q.first = from;
+    q.last = to;
+    const auto r = Occupancy::CheckUse(folder_->Db(), q);
+    ASSERT_TRUE(r.ok);
+    bool full = false;
+    for (int d = 0; d < grid.days; ++d)
+      full = full || grid.At(board.ggpId, d) + 1 > board.sonPosCount;
+    const bool anyBooking = !grid.Row(board.ggpId).empty();
+    EXPECT_EQ(r.HasConflict(), full && anyBooking) << board.ggpId;
+    conflicts += r.HasConflict() ? 1 : 0;
+  }
+  EXPECT_GT(conflicts, 0);
+}
