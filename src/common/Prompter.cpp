@@ -1,5 +1,7 @@
 #include "common/Prompter.h"
 
+#include "common/uPassInput.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -64,8 +66,7 @@ class QtPrompter final : public Prompter {
     return v;
   }
   QString Password(QWidget* parent, const QString& title, const QString& prompt) override {
-    bool ok = false;
-    return QInputDialog::getText(parent, title, prompt, QLineEdit::Password, {}, &ok);
+    return TfrmPassInput::Ask(parent, title, prompt);
   }
   QString OpenFile(QWidget* parent, const QString& title, const QString& dir,
                    const QString& filter) override {
