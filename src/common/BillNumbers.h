@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+// Business numbers (BillID). The windows that create the records call these
+// when they start a new one.
+
+// The template split up: prefix with the date filled in, counter width, suffix.
+// Valid only when the template holds a counter "[I...I]".
+struct ContractBillTemplate {
+  bool valid = false;
+  QString prefix;
+  int width = 0;
+  QString suffix;
+};
+// A blank template means the default "C[YYYY][MM][DD][IIII]".
+ContractBillTemplate ParseContractBillTemplate(const QString& billTemplate, const QDate& day);
+
+// Next contract number from the template of the parameter row
+// (App().para.getBillID) and the local date: prefix, the counter one above the
+// greatest among the contracts with that prefix (1 for the first), suffix.
+// Empty when the template has no counter or the database cannot be read.
+QString NewContractBillID();
+
+// Daily numbers: letter + "yyyyMMdd" + a serial of at least four digits, one
+// above the greatest of that table, letter and day. When the day or the numbers
+// cannot be read, "单号生成过程中，发生数据读取错误！" is shown and the number
+// is empty.
+QString NewReceiptBillID(QWidget* parent = nullptr);          // "I", TContractHK, database date
+QString NewLeaseBillID(QWidget* parent = nullptr);            // "L", TLoan, local date
+QString NewLeasePaymentBillID(QWidget* parent = nullptr);     // "P", TLoanFK, database date
+QString NewProductionOrderBillID(QWidget* parent = nullptr);  // "P", TContract, local date
