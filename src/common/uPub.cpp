@@ -82,14 +82,13 @@ struct MaskShape {
 MaskShape ShapeOf(const QString& qtMask) {
   MaskShape s;
   bool afterPoint = false;
-  const QString body = qtMask.section(u';', 0, 0);
-  for (int i = 0; i < body.size(); ++i) {
-    const QChar c = body[i];
+  for (int i = 0; i < qtMask.size(); ++i) {
+    const QChar c = qtMask[i];
     if (c == u'\\') {
       ++i;
-      continue;
-    }
-    if (c == u'.') {
+    } else if (c == u';') {
+      break;  // the blank character follows
+    } else if (c == u'.') {
       afterPoint = true;
     } else if (c == u'9' || c == u'0' || c == u'#') {
       ++(afterPoint ? s.decimals : s.intSlots);
