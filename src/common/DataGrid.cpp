@@ -214,6 +214,7 @@ void DataGrid::SetColumnVisible(int column, bool visible) {
 
 void DataGrid::SetColumnCaption(int column, const QString& caption) {
   model_->SetColumnCaption(column, caption);
+  header_->InvalidateBands();
 }
 
 void DataGrid::SetColumnWidth(int column, int width) {

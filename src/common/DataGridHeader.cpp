@@ -56,7 +56,6 @@ DataGridHeader::DataGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
   connect(this, &QHeaderView::sectionMoved, this, [this] { InvalidateBands(); });
   connect(this, &QHeaderView::sectionResized, this, [this] { PlaceFilterEdits(); });
   connect(this, &QHeaderView::sectionCountChanged, this, [this] { InvalidateBands(); });
-  connect(this, &QHeaderView::headerDataChanged, this, [this] { InvalidateBands(); });
   connect(this, &QHeaderView::geometriesChanged, this, [this] { PlaceFilterEdits(); });
 }
 
