@@ -5,7 +5,6 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "datastore/Dates.h"
 #include "datastore/SqlDialect.h"
@@ -14,9 +13,10 @@ namespace Occupancy {
 namespace {
 
 // Lines with their contract's period; every by-day answer starts from these.
-const char* const kLinesSelect =
-    "select d.GGPID, c.PubStart, c.PubEnd, d.UseSonPos, c.ID, c.BillID "
-    "from TContract c inner join TContractDetail d on d.MainID = c.ID ";
+// The grid reads the first four columns only: each fetched value costs.
+const char* const kLinesColumns = "select d.GGPID, c.PubStart, c.PubEnd, d.UseSonPos";
+const char* const kContractColumns = ", c.ID, c.BillID";
+const char* const kLinesFrom = " from TContract c inner join TContractDetail d on d.MainID = c.ID ";
 
 bool Prepare(QSqlQuery& q, const QString& sql, QString* error) {
   q.setForwardOnly(true);
@@ -107,29 +107,35 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
     s.boards.push_back(c);
   }
 
-  // Only contracts still running or still to come can count; the two
-  // conditions each have an index on TContract.
+  // Only contracts still running or still to come can count. Two disjoint
+  // ranges, each read through its index on TContract, and the sums taken here:
+  // a grouped statement makes the engine walk every line in board order.
   QSqlQuery lines(db);
-  if (!Prepare(
-          lines,
-          QStringLiteral("select d.GGPID, "
-                         "sum(case when c.PubStart <= ? and c.PubEnd >= ? then d.UseSonPos end), "
-                         "sum(case when c.PubStart <= ? and c.PubEnd >= ? then 1 end), "
-                         "sum(case when c.PubStart > ? then d.UseSonPos end), "
-                         "sum(case when c.PubStart > ? then 1 end) "
-                         "from TContract c inner join TContractDetail d on d.MainID = c.ID "
-                         "where c.PubEnd >= ? or c.PubStart > ? group by d.GGPID"),
-          &s.error))
+  if (!Prepare(lines,
+               QStringLiteral("select d.GGPID, c.PubStart, d.UseSonPos "
+                              "from TContract c inner join TContractDetail d on d.MainID = c.ID "
+                              "where c.PubEnd >= ? "
+                              "union all "
+                              "select d.GGPID, c.PubStart, d.UseSonPos "
+                              "from TContract c inner join TContractDetail d on d.MainID = c.ID "
+                              "where c.PubStart > ? and (c.PubEnd < ? or c.PubEnd is null)"),
+               &s.error))
     return s;
-  for (int i = 0; i < 8; ++i) lines.addBindValue(at.now);
+  for (int i = 0; i < 3; ++i) lines.addBindValue(at.now);
   if (!Exec(lines, &s.error)) return s;
   while (lines.next()) {
+    const QVariant start = lines.value(1);
+    if (start.isNull()) continue;  // compares as neither started nor to come
     Counts* c = FindBoard(s.boards, lines.value(0).toInt());
     if (!c) continue;  // a line of a deleted board has no row to show
-    c->fbCount = lines.value(1).toInt();
-    c->fbLines = lines.value(2).toInt();
-    c->ydCount = lines.value(3).toInt();
-    c->ydLines = lines.value(4).toInt();
+    const int sonPos = lines.value(2).toInt();
+    if (start.toDouble() <= at.now) {
+      c->fbCount += sonPos;
+      ++c->fbLines;
+    } else {
+      c->ydCount += sonPos;
+      ++c->ydLines;
+    }
   }
 
   std::vector<int> reserved;
@@ -153,11 +159,11 @@ std::vector<Counts> IdleBoards(const Status& status) {
 }
 
 DaySpan SpanIn(double pubStart, double pubEnd, const QDate& from, const QDate& to, DayRule rule) {
+  if (!from.isValid() || !to.isValid()) return {};
   const double base = Dates::FromDate(from);
-  const double days = static_cast<double>(from.daysTo(to)) + 1;
+  const double last = std::min(LastDay(pubEnd), Dates::FromDate(to)) - base;
   const double first = std::max(FirstDay(pubStart, rule) - base, 0.0);
-  const double last = std::min(LastDay(pubEnd) - base, days - 1);
-  if (!from.isValid() || !to.isValid() || last < first) return {};
+  if (last < first) return {};
   return DaySpan{static_cast<int>(first), static_cast<int>(last)};
 }
 
@@ -188,8 +194,8 @@ DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& t
   }
   // Contracts reaching into the period under either day rule; the exact days
   // are worked out in memory.
-  QString sql =
-      QString::fromLatin1(kLinesSelect) + QStringLiteral("where c.PubStart < ? and c.PubEnd >= ?");
+  QString sql = QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kLinesFrom) +
+                QStringLiteral("where c.PubStart < ? and c.PubEnd >= ?");
   if (options.onlyBoard > 0) sql += QStringLiteral(" and d.GGPID = ?");
   if (options.excludeContractId > 0) sql += QStringLiteral(" and c.ID <> ?");
   QSqlQuery q(db);
@@ -200,35 +206,37 @@ DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& t
   if (options.excludeContractId > 0) q.addBindValue(options.excludeContractId);
   if (!Exec(q, &g.error)) return g;
 
-  // Difference array per board: +v on the first day, -v after the last.
-  const size_t stride = static_cast<size_t>(g.days) + 1;
-  std::unordered_map<int, size_t> rowOf;
-  std::vector<int> rowIds;
-  std::vector<int> diff;
+  // First the lines as day spans, then one difference array per booked board
+  // (+v on the first day, -v after the last) summed up in place.
+  struct Event {
+    int id, first, last, value;
+  };
+  std::vector<Event> events;
   while (q.next()) {
     const DaySpan span =
         SpanIn(q.value(1).toDouble(), q.value(2).toDouble(), from, to, options.rule);
     if (span.IsEmpty()) continue;
     const int value = options.measure == Measure::Lines ? 1 : q.value(3).toInt();
-    const int id = q.value(0).toInt();
-    auto [it, added] = rowOf.try_emplace(id, rowIds.size());
-    if (added) {
-      rowIds.push_back(id);
-      diff.resize(diff.size() + stride, 0);
-    }
-    int* row = diff.data() + it->second * stride;
-    row[span.first] += value;
-    row[span.last + 1] -= value;
+    events.push_back(Event{q.value(0).toInt(), span.first, span.last, value});
   }
+  std::sort(events.begin(), events.end(),
+            [](const Event& a, const Event& b) { return a.id < b.id; });
+  for (const Event& e : events)
+    if (g.ids.empty() || g.ids.back() != e.id) g.ids.push_back(e.id);
 
-  g.ids = rowIds;
-  std::sort(g.ids.begin(), g.ids.end());
-  g.cells.resize(g.ids.size() * static_cast<size_t>(g.days));
+  const size_t days = static_cast<size_t>(g.days);
+  g.cells.assign(g.ids.size() * days, 0);
+  size_t row = 0;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (i > 0 && events[i].id != events[i - 1].id) ++row;
+    int* cells = g.cells.data() + row * days;
+    cells[events[i].first] += events[i].value;
+    if (static_cast<size_t>(events[i].last) + 1 < days)
+      cells[events[i].last + 1] -= events[i].value;
+  }
   for (size_t r = 0; r < g.ids.size(); ++r) {
-    const int* src = diff.data() + rowOf[g.ids[r]] * stride;
-    int* dst = g.cells.data() + r * static_cast<size_t>(g.days);
-    int running = 0;
-    for (int d = 0; d < g.days; ++d) dst[d] = running += src[d];
+    int* cells = g.cells.data() + r * days;
+    for (size_t d = 1; d < days; ++d) cells[d] += cells[d - 1];
   }
   g.ok = true;
   return g;
@@ -282,7 +290,8 @@ ConflictResult CheckUse(const QSqlDatabase& db, const ConflictQuery& query) {
   }
 
   QSqlQuery q(db);
-  QString sql = QString::fromLatin1(kLinesSelect) +
+  QString sql = QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kContractColumns) +
+                QString::fromLatin1(kLinesFrom) +
                 QStringLiteral("where d.GGPID = ? and c.PubStart < ? and c.PubEnd >= ?");
   if (query.ownContractId > 0) sql += QStringLiteral(" and c.ID <> ?");
   sql += QStringLiteral(" order by c.BillID, c.ID");

@@ -106,6 +106,8 @@ TEST_F(OccupancyTest, PeriodAgainstTheCurrentMoment) {
       {"ends exactly now", Day(-10), Day(0, QTime(15, 0)), 1, 0, State::Publishing},
       {"starts later today", Day(0, QTime(18, 0)), Day(30), 0, 1, State::Booked},
       {"starts tomorrow", Day(1), Day(30), 0, 1, State::Booked},
+      {"starts tomorrow, end not set", Day(1), 0, 0, 1, State::Booked},
+      {"start not set", 0, Day(3), 1, 0, State::Publishing},
       {"ended yesterday", Day(-30), Day(-1), 0, 0, State::Free},
       {"no period", 0, 0, 0, 0, State::Free},
   };
