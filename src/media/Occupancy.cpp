@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "datastore/Dates.h"
 #include "datastore/SqlDialect.h"
@@ -63,18 +64,13 @@ QString StateText(State state) {
   return QStringLiteral("空闲");
 }
 
-namespace {
+namespace {}  // namespace
 
-template <class Boards>
-auto FindBoard(Boards& boards, int ggpId) -> decltype(&boards.front()) {
+const Counts* Status::Find(int ggpId) const {
   const auto it = std::lower_bound(boards.begin(), boards.end(), ggpId,
                                    [](const Counts& c, int id) { return c.ggpId < id; });
   return it != boards.end() && it->ggpId == ggpId ? &*it : nullptr;
 }
-
-}  // namespace
-
-const Counts* Status::Find(int ggpId) const { return FindBoard(boards, ggpId); }
 
 bool ReservedBoards(const QSqlDatabase& db, const Moment& at, std::vector<int>* ids,
                     QString* error) {
@@ -106,6 +102,9 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
     c.sonPosCount = boards.value(2).toInt();
     s.boards.push_back(c);
   }
+  std::unordered_map<int, Counts*> byId;
+  byId.reserve(s.boards.size());
+  for (Counts& c : s.boards) byId.emplace(c.ggpId, &c);
 
   // Only contracts still running or still to come can count. Two disjoint
   // ranges, each read through its index on TContract, and the sums taken here:
@@ -126,8 +125,9 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
   while (lines.next()) {
     const QVariant start = lines.value(1);
     if (start.isNull()) continue;  // compares as neither started nor to come
-    Counts* c = FindBoard(s.boards, lines.value(0).toInt());
-    if (!c) continue;  // a line of a deleted board has no row to show
+    const auto found = byId.find(lines.value(0).toInt());
+    if (found == byId.end()) continue;  // a line of a deleted board has no row to show
+    Counts* c = found->second;
     const int sonPos = lines.value(2).toInt();
     if (start.toDouble() <= at.now) {
       c->fbCount += sonPos;
@@ -141,7 +141,7 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
   std::vector<int> reserved;
   if (!ReservedBoards(db, at, &reserved, &s.error)) return s;
   for (const int id : reserved)
-    if (Counts* c = FindBoard(s.boards, id)) c->reserved = true;
+    if (const auto found = byId.find(id); found != byId.end()) found->second->reserved = true;
 
   for (Counts& c : s.boards) {
     c.kxCount = c.sonPosCount - c.fbCount;
