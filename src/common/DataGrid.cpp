@@ -167,7 +167,8 @@ DataGrid::DataGrid(QWidget* parent)
     if (titleSort_) TitleClicked(logical);
   });
   connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-    if (size > 0 && !header_->isSectionHidden(logical)) model_->SetColumnWidth(logical, size);
+    if (!applyingLook_ && size > 0 && !header_->isSectionHidden(logical))
+      model_->SetColumnWidth(logical, size);
     footer_->update();
   });
   connect(header_, &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
@@ -182,7 +183,11 @@ QWidget* DataGrid::FooterBar() const { return footer_; }
 
 void DataGrid::SetColumns(const QList<GridColumn>& columns) {
   model_->SetColumns(columns);
-  for (int c = 0; c < columns.size(); ++c) ApplyColumnLook(c);
+  // The header keeps moved sections across a reset of the same size.
+  for (int c = 0; c < columns.size(); ++c) {
+    header_->moveSection(header_->visualIndex(c), c);
+    ApplyColumnLook(c);
+  }
   header_->SetSortMarker(-1, Qt::AscendingOrder);
   header_->InvalidateBands();
   updateGeometries();
@@ -196,9 +201,13 @@ void DataGrid::AddColumn(const GridColumn& column) {
 }
 
 void DataGrid::ApplyColumnLook(int column) {
-  const GridColumn& c = model_->Column(column);
-  setColumnHidden(column, !c.visible);
-  if (c.visible) setColumnWidth(column, c.width);
+  // Showing a section restores its old size; the declared width wins.
+  const bool visible = model_->Column(column).visible;
+  const int width = model_->Column(column).width;
+  applyingLook_ = true;
+  setColumnHidden(column, !visible);
+  if (visible) setColumnWidth(column, width);
+  applyingLook_ = false;
 }
 
 int DataGrid::ColumnCount() const { return model_->columnCount(); }

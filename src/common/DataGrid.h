@@ -120,6 +120,7 @@ class DataGrid : public QTableView {
   QString keyField_ = QStringLiteral("ID");
   bool titleSort_ = true;
   bool inGeometry_ = false;
+  bool applyingLook_ = false;
 };
 
 // The title filter row of the billboard and repair lists: a filter edit under
