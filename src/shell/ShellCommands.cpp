@@ -1,6 +1,7 @@
 #include "common/WindowOpener.h"
 #include "shell/CommandRegistry.h"
 #include "shell/uMain.h"
+#include "shell/uOperator.h"
 #include "shell/uPara.h"
 #include "shell/uPassSet.h"
 
@@ -12,4 +13,6 @@ void RegisterShellCommands() {
     if (!OpenModal<TfrmParaSet>(w)) return;
     if (auto* main = qobject_cast<TfrmOrvoMain*>(w)) main->ReloadSettings();
   });
+  CommandRegistry::Register(QStringLiteral("业务员信息"),
+                            [](QWidget* w) { OpenModal<TfrmOperator>(w); });
 }
