@@ -64,8 +64,6 @@ QString StateText(State state) {
   return QStringLiteral("空闲");
 }
 
-namespace {}  // namespace
-
 const Counts* Status::Find(int ggpId) const {
   const auto it = std::lower_bound(boards.begin(), boards.end(), ggpId,
                                    [](const Counts& c, int id) { return c.ggpId < id; });
