@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "common/Report.h"
 #include "support/ScriptedPrompter.h"
@@ -65,8 +66,8 @@ QImage SamplePicture(int w, int h, QColor color) {
 }
 
 QList<QVariantMap> ContractLines(int n) {
-  const char* places[] = {"三环国贸桥东北角", "机场高速五元桥出口", "西单北大街路口",
-                          "中关村大街海淀桥", "长安街建国门段"};
+  const char* places[] = {"国贸桥东北角", "机场高速五元桥", "西单北大街路口", "中关村海淀桥",
+                          "建国门立交桥"};
   QList<QVariantMap> lines;
   for (int i = 0; i < n; ++i) {
     lines << QVariantMap{{"GGPCode", QStringLiteral("BJ%1").arg(i + 1, 4, 10, QLatin1Char('0'))},
@@ -194,7 +195,7 @@ class ReportFormsTest : public ::testing::TestWithParam<FormCase> {
   QTemporaryDir out;
 
   // Renders the installed layout; the PDF stays in KORVAN_REPORT_OUT when set.
-  QString RenderPdf(const QString& file, void (*fill)(Report&)) {
+  QString RenderPdf(const QString& file, const std::function<void(Report&)>& fill) {
     Report r;
     EXPECT_TRUE(r.Load(file));
     fill(r);
@@ -232,7 +233,7 @@ const FormCase kForms[] = {
     {"Contract.RAV",
      FillContract5,
      {"户外广告发布合同", "C202612140007", "北京华美商贸有限公司", "北京星河户外传媒有限公司",
-      "2027-01-01", "2027-06-30", "三环国贸桥东北角大牌", "123000.00", "615000.00", "600000.00",
+      "2027-01-01", "2027-06-30", "国贸桥东北角大牌", "123000.00", "615000.00", "600000.00",
       "陆拾万元整", "定金", "2026-12-20", "甲方（盖章）", "乙方（盖章）", "共5个广告位"},
      2},
     {"Cust_DJ.rav",
@@ -251,6 +252,50 @@ const FormCase kForms[] = {
      1},
     {"PrintImg.RAV", FillPicture, {}, 1},
 };
+
+// Whatever the number of lines, the line table and the totals start on the
+// first page and the collection schedule follows on the next one; a table too
+// long for one page goes on with its title row repeated.
+TEST_F(ReportFormsTest, ContractLineTableKeepsItsPlace) {
+  struct Case {
+    int lines;
+    int pages;
+    int tablePages;  // pages the line table spans
+  } cases[] = {{1, 2, 1}, {5, 2, 1}, {17, 2, 1}, {18, 2, 1}, {40, 3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const QString pdf = RenderPdf("Contract.RAV", [&c](Report& r) { FillContract(r, c.lines); });
+    const auto info = Tool("pdfinfo", {pdf});
+    if (!info) GTEST_SKIP() << "poppler-utils not installed";
+    EXPECT_TRUE(info->contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.pages))));
+    auto page = [&](int n) {
+      return Squeezed(*Tool(
+          "pdftotext", {"-f", QString::number(n), "-l", QString::number(n), "-layout", pdf, "-"}));
+    };
+    const QString last = QStringLiteral("BJ%1").arg(c.lines, 4, 10, QLatin1Char('0'));
+    const QString tableEnd = page(c.tablePages);
+    EXPECT_TRUE(tableEnd.contains(last));
+    EXPECT_TRUE(tableEnd.contains(Readable("合计")));
+    EXPECT_TRUE(tableEnd.contains(Readable("合同金额（大写）：人民币陆拾万元整")));
+    EXPECT_TRUE(page(c.tablePages + 1).contains(Readable("四、付款方式")));
+    for (int p = 2; p <= c.tablePages; ++p)
+      EXPECT_TRUE(page(p).contains(Readable("序号广告位编号")));
+    // Padded rows carry no row number: no text line is a number alone.
+    const QString layoutText = *Tool("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_FALSE(layoutText.contains(QRegularExpression("(?m)^\\s*\\d+\\s*$")));
+  }
+}
+
+TEST_F(ReportFormsTest, PictureOfAnyShapeFillsOnePage) {
+  for (const QSize size : {QSize(3000, 600), QSize(600, 3000), QSize(20, 20)}) {
+    const QString pdf = RenderPdf("PrintImg.RAV", [size](Report& r) {
+      r.SetPicture("Bitmap1", SamplePicture(size.width(), size.height(), Qt::darkGreen));
+    });
+    const auto info = Tool("pdfinfo", {pdf});
+    if (!info) GTEST_SKIP() << "poppler-utils not installed";
+    EXPECT_TRUE(info->contains(QRegularExpression("Pages:\\s+1\\n"))) << size.width();
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Forms, ReportFormsTest, ::testing::ValuesIn(kForms), [](const auto& info) {
   return QString::fromLatin1(info.param.file).section('.', 0, 0).toStdString();

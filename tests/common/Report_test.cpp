@@ -246,6 +246,22 @@ TEST_F(ReportTest, PicturesKeepTheirProportionsInsideTheirBox) {
   EXPECT_NEAR(redHeight, 100, 2);
 }
 
+TEST_F(ReportTest, PictureFilesAreNamedRelativeToTheLayout) {
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  ASSERT_TRUE(logo.save(QDir(app.Path()).filePath("DB/logo.png")));
+  WriteLayout("Logo.RAV", R"(<p><img src="logo.png" height="20"/>公司</p>)");
+  Report r;
+  ASSERT_TRUE(r.Load("Logo.RAV"));
+  const QString pdf = QDir(app.Path()).filePath("logo.pdf");
+  ASSERT_TRUE(r.SavePdf(pdf));
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  // The logo itself, not Qt's placeholder for a picture it cannot find.
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.contains("/Width 40") && bytes.contains("/Height 20"));
+}
+
 // Runs check on the modal dialog that the next call opens, then closes it.
 void OnNextDialog(std::function<void(QWidget*)> check) {
   auto* timer = new QTimer;
