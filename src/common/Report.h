@@ -17,8 +17,9 @@ class QWidget;
 //
 //   Report rpt;
 //   if (!rpt.Load(QStringLiteral("Cust_DJ.rav"), this)) return;
-//   rpt.SetDataSet(QStringLiteral("RvDataSetConnection1"), ReportDataSet::FromQuery(q,
-//   {"OcrTime"})); rpt.SetText(QStringLiteral("TextDX"), capitals + QStringLiteral("元"));
+//   rpt.SetDataSet(QStringLiteral("RvDataSetConnection1"),
+//                  ReportDataSet::FromQuery(q, {QStringLiteral("OcrTime")}));
+//   rpt.SetText(QStringLiteral("TextDX"), capitals + QStringLiteral("元"));
 //   rpt.Run(this);
 class Report {
  public:

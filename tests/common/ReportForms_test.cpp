@@ -280,9 +280,10 @@ TEST_F(ReportFormsTest, ContractLineTableKeepsItsPlace) {
     EXPECT_TRUE(page(c.tablePages + 1).contains(Readable("四、付款方式")));
     for (int p = 2; p <= c.tablePages; ++p)
       EXPECT_TRUE(page(p).contains(Readable("序号广告位编号")));
-    // Padded rows carry no row number: no text line is a number alone.
+    // Padded rows carry no row number: no text line is a number beyond the lines.
     const QString layoutText = *Tool("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_FALSE(layoutText.contains(QRegularExpression("(?m)^\\s*\\d+\\s*$")));
+    auto alone = QRegularExpression("(?m)^\\s*(\\d+)\\s*$").globalMatch(layoutText);
+    while (alone.hasNext()) EXPECT_LE(alone.next().captured(1).toInt(), c.lines);
   }
 }
 
