@@ -103,15 +103,15 @@ class Filler {
       // Every row names every field, so a blank row never shows a value of an
       // enclosing context.
       mu::data item{mu::data::type::object};
-      for (const QString& f : fields) item.set(Utf8(f), Value(row.value(f)));
+      for (const QString& f : fields) {
+        const mu::data value = Value(row.value(f));
+        item.set(Utf8(f), value);
+        if (i == 0) connection.set(Utf8(f), value);
+      }
       item.set("RowNo", mu::data(std::to_string(i + 1)));
       item.set("IsBlank", mu::data(row.isEmpty()));
-      if (i == 0)
-        for (const QString& f : fields) connection.set(Utf8(f), Value(row.value(f)));
       rows.push_back(item);
     }
-    if (set.rows.isEmpty())
-      for (const QString& f : fields) connection.set(Utf8(f), mu::data(false));
     connection.set("Rows", rows);
     connection.set("Count", mu::data(std::to_string(set.DataRowCount())));
     return connection;
@@ -323,13 +323,6 @@ std::unique_ptr<QTextDocument> BuildDocument(const Filled& filled, const QString
 }
 
 }  // namespace
-
-int Report::PageCount(QPagedPaintDevice* device) const {
-  if (!IsLoaded()) return 0;
-  auto doc = BuildDocument(Fill(layout_, dataSets_, texts_, pictures_, unbound_), path_);
-  Paginate(*doc, device);
-  return doc->pageCount();
-}
 
 bool Report::Render(QPagedPaintDevice* device) const {
   if (!IsLoaded()) return false;

@@ -49,7 +49,6 @@ class Report {
   // Draws every page on device (a printer or PDF writer already set up);
   // false when the device cannot be painted on.
   bool Render(QPagedPaintDevice* device) const;
-  int PageCount(QPagedPaintDevice* device) const;
 
   bool SavePdf(const QString& path) const;
   // Print preview; its print button leads to the print dialog.
