@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -100,6 +101,7 @@ TfrmOperator::TfrmOperator(QWidget* parent) : QDialog(parent) {
   gridDepart->SetColumns(
       {GridColumn(QStringLiteral("DepartName"), QStringLiteral("部门名称"), 205)});
   gridDepart->SetTitleSort(false);
+  gridDepart->horizontalHeader()->setStretchLastSection(true);
   cmdAddDepart = Button(grpDepart, "新增部门", "cmdAddDepart");
   cmdEditDepart = Button(grpDepart, "修改部门", "cmdEditDepart");
   cmdDelDepart = Button(grpDepart, "删除部门", "cmdDelDepart");

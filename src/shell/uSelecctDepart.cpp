@@ -1,6 +1,7 @@
 #include "shell/uSelecctDepart.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@ TfrmSelecctDepart::TfrmSelecctDepart(QWidget* parent) : QDialog(parent) {
   gridDepart->SetColumns(
       {GridColumn(QStringLiteral("DepartName"), QStringLiteral("部门名称"), 220)});
   gridDepart->SetTitleSort(false);
+  gridDepart->horizontalHeader()->setStretchLastSection(true);
 
   auto* cmdSelect = new QPushButton(QStringLiteral("选中(&S)"), this);
   cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
