@@ -126,7 +126,7 @@ CREATE TABLE TContractDetail (
   Price REAL DEFAULT 0, Qty REAL DEFAULT 0, UseSonPos INTEGER DEFAULT 1, PubCust REAL DEFAULT 0,
   MakeCust INTEGER DEFAULT 0, Total REAL DEFAULT 0, IsZS INTEGER DEFAULT 0, Desp VARCHAR(50),
   FTYYE REAL);
-CREATE INDEX IX_TContractDetail_MainID ON TContractDetail(MainID);
+CREATE INDEX IX_TContractDetail_MainID ON TContractDetail(MainID, GGPID, UseSonPos);
 CREATE INDEX IX_TContractDetail_GGPID ON TContractDetail(GGPID, MainID);
 
 CREATE TABLE TContractDetailSK (

@@ -53,6 +53,8 @@ bool TDM::Open() {
   db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
   db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(path));
   if (!db.open()) return false;
+  // Occupancy scans read every contract line; a larger page cache halves them.
+  QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536"));
   if (!Sql::RegisterFunctions(db) || !ReopenPara() ||
       !Execute(QStringLiteral("Update TContractDetail  set UseSonPos=1 where UseSonPos is null"))) {
     Close();
