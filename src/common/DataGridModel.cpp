@@ -45,6 +45,7 @@ bool DataGridModel::IsNumberColumn(int column) const { return numberCol_[column]
 void DataGridModel::BindFields() {
   fieldOf_.assign(columns_.size(), -1);
   numberCol_.assign(columns_.size(), false);
+  typed_.assign(columns_.size(), true);
   InvalidateTexts();
   for (int c = 0; c < columns_.size(); ++c) {
     const GridColumn& col = columns_[c];
@@ -52,21 +53,32 @@ void DataGridModel::BindFields() {
       numberCol_[c] = true;
       continue;
     }
-    const int f = data_.FieldIndex(col.field);
-    fieldOf_[c] = f;
+    fieldOf_[c] = data_.FieldIndex(col.field);
     if (col.IsLookup() || col.checkBox || col.IsDateFormat()) continue;
     if (!col.format.isEmpty()) {
       numberCol_[c] = true;
       continue;
     }
-    // Without a format the first value tells whether the column holds numbers.
-    if (f >= 0)
-      for (int r = 0; r < data_.RowCount(); ++r)
-        if (!data_.At(r, f).isNull()) {
-          numberCol_[c] = IsNumberValue(data_.At(r, f));
-          break;
-        }
+    typed_[c] = false;
   }
+  for (int r = 0; r < data_.RowCount() && LearnTypes(r);) ++r;
+}
+
+// Without a format the first value of a column tells whether it holds
+// numbers. False once every column is known.
+bool DataGridModel::LearnTypes(int sourceRow) {
+  bool open = false;
+  for (int c = 0; c < columns_.size(); ++c) {
+    if (typed_[c] || fieldOf_[c] < 0) continue;
+    const QVariant& v = data_.At(sourceRow, fieldOf_[c]);
+    if (v.isNull()) {
+      open = true;
+      continue;
+    }
+    numberCol_[c] = IsNumberValue(v);
+    typed_[c] = true;
+  }
+  return open;
 }
 
 // ---------------------------------------------------------------- data
@@ -136,6 +148,7 @@ int DataGridModel::AppendRow(const QVariantMap& values) {
   const int shown = rowCount();
   beginInsertRows({}, shown, shown);
   const int s = data_.AppendRow(inOrder);
+  LearnTypes(s);
   sorted_.push_back(s);
   order_.push_back(s);
   InvalidateTexts();

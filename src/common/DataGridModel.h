@@ -88,6 +88,7 @@ class DataGridModel : public QAbstractTableModel {
 
  private:
   void BindFields();
+  bool LearnTypes(int sourceRow);
   void ReplaceRows(const std::function<void()>& change);
   void Resort();
   void Refilter();
@@ -101,6 +102,7 @@ class DataGridModel : public QAbstractTableModel {
   QList<GridColumn> columns_;
   std::vector<int> fieldOf_;     // column -> dataset field, -1 when none
   std::vector<bool> numberCol_;  // column shows numbers
+  std::vector<bool> typed_;      // whether numberCol_ is known yet
   GridDataset data_;
   bool open_ = false;
   std::vector<int> sorted_;  // source rows in sort order

@@ -81,22 +81,23 @@ int RenderGridPages(const DataGrid* grid, const QString& title, QPrinter* printe
   QPainter p;
   if (!p.begin(printer)) return 0;
   p.scale(g.scale, g.scale);
+  // A narrow table sits in the middle of the page, under the title.
+  const int x0 = qMax(0, (g.width - tableWidth) / 2);
   for (int page = 0; page < pages; ++page) {
     if (page > 0) printer->newPage();
     int y = 0;
     if (page == 0) {
       p.setFont(titleFont);
       p.setPen(Qt::black);
-      p.drawText(QRect(0, 0, qMin(g.width, qMax(tableWidth, g.width)), titleH),
-                 Qt::AlignHCenter | Qt::AlignTop, title);
+      p.drawText(QRect(0, 0, g.width, titleH), Qt::AlignHCenter | Qt::AlignTop, title);
       y = titleH;
     }
     // Titles
     p.setFont(bold);
     for (const TitleCell& cell : bands.cells) {
-      const int x0 = left[cell.first];
-      const int x1 = left[cell.last] + grid->ColumnWidth(columns[cell.last]);
-      const QRect r(x0, y + cell.row * lineH, x1 - x0, cell.rowSpan * lineH);
+      const int from = x0 + left[cell.first];
+      const int to = x0 + left[cell.last] + grid->ColumnWidth(columns[cell.last]);
+      const QRect r(from, y + cell.row * lineH, to - from, cell.rowSpan * lineH);
       p.fillRect(r, kTitleBg);
       p.setPen(kLine);
       p.drawRect(r);
@@ -113,7 +114,7 @@ int RenderGridPages(const DataGrid* grid, const QString& title, QPrinter* printe
       for (int i = 0; i < columns.size(); ++i) {
         const int c = columns[i];
         const GridColumn& col = grid->Column(c);
-        const QRect cell(left[i], y, grid->ColumnWidth(c), lineH);
+        const QRect cell(x0 + left[i], y, grid->ColumnWidth(c), lineH);
         p.setPen(kLine);
         p.drawRect(cell);
         QString text;
@@ -136,7 +137,7 @@ int RenderGridPages(const DataGrid* grid, const QString& title, QPrinter* printe
     if (footer && page == pages - 1) {
       for (int i = 0; i < columns.size(); ++i) {
         const int c = columns[i];
-        const QRect cell(left[i], y, grid->ColumnWidth(c), lineH);
+        const QRect cell(x0 + left[i], y, grid->ColumnWidth(c), lineH);
         p.fillRect(cell, kTitleBg);
         p.setPen(kLine);
         p.drawRect(cell);
