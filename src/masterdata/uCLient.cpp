@@ -182,7 +182,7 @@ TfrmClient::TfrmClient(QWidget* parent) : QDialog(parent) {
 
   EditName = LineEdit(this, "EditName", 150);
   EditCode = LineEdit(this, "EditCode", 50);
-  EditCity = LineEdit(this, "EditCity", 50);
+  EditCity = LineEdit(this, "EditCity", 100);
   EditAddress = LineEdit(this, "EditAddress", 100);
   EditPostCode = LineEdit(this, "EditPostCode", 10);
   EditHomePage = LineEdit(this, "EditHomePage", 50);
@@ -276,7 +276,7 @@ TfrmClient::TfrmClient(QWidget* parent) : QDialog(parent) {
       GridColumn(QStringLiteral("Email"), QStringLiteral("电子邮件"), 170),
       GridColumn(QStringLiteral("WorkTel"), QStringLiteral("办公电话"), 105),
       GridColumn(QStringLiteral("Mobile"), QStringLiteral("移动电话"), 105),
-      GridColumn(QStringLiteral("Fax"), QStringLiteral("传真"), 95),
+      GridColumn(QStringLiteral("Fax"), QStringLiteral("传真"), 112),
   });
   gridLinker->OpenEmpty(kLinkerFields);
   gridLinker->setMinimumHeight(120);

@@ -106,7 +106,7 @@ TfrmCLientList::TfrmCLientList(QWidget* parent) : ListDialog(parent) {
       GridColumn(QStringLiteral("ClientUseFor"), QStringLiteral("顾客类型"), 70)
           .Lookup({QStringLiteral("一般顾客"), QStringLiteral("广告公司")}),
       GridColumn(QStringLiteral("Name"), QStringLiteral("客户名称"), 200),
-      GridColumn(QStringLiteral("Code"), QStringLiteral("客户简码"), 90),
+      GridColumn(QStringLiteral("Code"), QStringLiteral("客户简码"), 115),
       GridColumn(QStringLiteral("LinkName"), QStringLiteral("联系人"), 70),
       GridColumn(QStringLiteral("Tel"), QStringLiteral("联系电话"), 110),
       GridColumn(QStringLiteral("Mobile"), QStringLiteral("联系手机"), 110),
@@ -126,7 +126,7 @@ TfrmCLientList::TfrmCLientList(QWidget* parent) : ListDialog(parent) {
       EditClient();
   });
   cmdImport->setEnabled(static_cast<bool>(ClientImport()));
-  resize(1100, 620);
+  resize(1180, 660);
 }
 
 bool TfrmCLientList::ReadyData() {

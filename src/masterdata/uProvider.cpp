@@ -93,7 +93,7 @@ TfrmProvider::TfrmProvider(QWidget* parent) : ListDialog(parent) {
       GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), 40).Hidden(),
       GridColumn(QStringLiteral("TypeCode"), QStringLiteral("分类编码"), 70).Hidden(),
       GridColumn(QStringLiteral("ClientName"), QStringLiteral("供应商名称"), 220),
-      GridColumn(QStringLiteral("ClientCode"), QStringLiteral("供应商简码"), 100),
+      GridColumn(QStringLiteral("ClientCode"), QStringLiteral("供应商简码"), 125),
       GridColumn(QStringLiteral("Total"), QStringLiteral("应付帐款"), 80)
           .Format(QStringLiteral("0.00"))
           .Hidden(),
@@ -123,7 +123,7 @@ TfrmProvider::TfrmProvider(QWidget* parent) : ListDialog(parent) {
     else
       EditProvider();
   });
-  resize(1180, 640);
+  resize(1240, 680);
 }
 
 bool TfrmProvider::ReadyData() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -390,4 +391,21 @@ TEST_F(ProviderFixture, Pictures) {
   e.show();
   EXPECT_TRUE(e.grab().save(GrabPath("provider-edit")));
   e.IsCancel = false;  // no question on closing
+}
+
+TEST_F(ProviderFixture, ColumnLayoutSurvivesReopening) {
+  {
+    TfrmProvider w;
+    ASSERT_TRUE(w.ReadyData());
+    const int column = w.Grid()->ColumnIndex("ClientCode");
+    w.Grid()->SetColumnWidth(column, 177);
+    w.Grid()->MoveColumn(column, 0);
+    w.reject();
+  }
+  EXPECT_TRUE(QFile::exists(f.Path() + "/DB/frmProvider.Txt"));
+  TfrmProvider again;
+  ASSERT_TRUE(again.ReadyData());
+  const int column = again.Grid()->ColumnIndex("ClientCode");
+  EXPECT_EQ(again.Grid()->ColumnWidth(column), 177);
+  EXPECT_EQ(again.Grid()->DisplayOrder().first(), column);
 }
