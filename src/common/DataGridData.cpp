@@ -1,5 +1,8 @@
 #include "common/DataGridData.h"
 
+#include <sqlite3.h>
+
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -90,13 +93,90 @@ void GridDataset::SetFields(const QStringList& fields) {
 
 void GridDataset::Reset(const QStringList& fields) {
   SetFields(fields);
-  cells_.clear();
-  rows_ = 0;
+  cells_ = Cells(FieldCount());
 }
 
 int GridDataset::FieldIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
 
-bool GridDataset::Load(const QSqlDatabase& db, const GridQuery& query, QString* error) {
+namespace {
+
+// Lists read up to tens of thousands of rows; going through QSqlQuery costs
+// twice the time of reading SQLite directly, so SQLite connections are read
+// with the library itself. Null means "not SQLite" or a value kind this
+// reader does not bind (the caller then uses QSqlQuery).
+sqlite3* SqliteHandle(const QSqlDatabase& db, const QVariantList& params) {
+  const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  for (const QVariant& v : params)
+    if (!v.isNull() && !IsNumberValue(v) && v.typeId() != QMetaType::QString &&
+        v.typeId() != QMetaType::QByteArray)
+      return nullptr;
+  return *static_cast<sqlite3* const*>(h.data());
+}
+
+bool LoadSqlite(sqlite3* db, const GridQuery& query, QStringList* fields, GridDataset::Cells* cells,
+                QString* error) {
+  sqlite3_stmt* st = nullptr;
+  const QByteArray sql = query.sql.toUtf8();
+  auto fail = [&] {
+    if (error) *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    return false;
+  };
+  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) !=
+      SQLITE_OK)
+    return fail();
+  for (int i = 0; i < query.params.size(); ++i) {
+    const QVariant& v = query.params[i];
+    int rc;
+    if (v.isNull()) {
+      rc = sqlite3_bind_null(st, i + 1);
+    } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+      rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+    } else if (IsNumberValue(v)) {
+      rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+    } else if (v.typeId() == QMetaType::QByteArray) {
+      const QByteArray b = v.toByteArray();
+      rc =
+          sqlite3_bind_blob(st, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+    } else {
+      const QByteArray t = v.toString().toUtf8();
+      rc =
+          sqlite3_bind_text(st, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) return fail();
+  }
+  const int n = sqlite3_column_count(st);
+  for (int i = 0; i < n; ++i) *fields << QString::fromUtf8(sqlite3_column_name(st, i));
+  *cells = GridDataset::Cells(n);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (int i = 0; i < n; ++i) switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+          cells->Append(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+          break;
+        case SQLITE_FLOAT:
+          cells->Append(sqlite3_column_double(st, i));
+          break;
+        case SQLITE_NULL:
+          cells->Append({});
+          break;
+        case SQLITE_BLOB:
+          cells->Append(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                                   sqlite3_column_bytes(st, i)));
+          break;
+        default:
+          cells->Append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+      }
+  }
+  if (rc != SQLITE_DONE) return fail();
+  sqlite3_finalize(st);
+  return true;
+}
+
+bool LoadQuery(const QSqlDatabase& db, const GridQuery& query, QStringList* fields,
+               GridDataset::Cells* cells, QString* error) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
   bool ok = q.prepare(query.sql);
@@ -110,33 +190,54 @@ bool GridDataset::Load(const QSqlDatabase& db, const GridQuery& query, QString* 
   }
   const QSqlRecord rec = q.record();
   const int n = rec.count();
-  QStringList fields;
-  for (int i = 0; i < n; ++i) fields << rec.fieldName(i);
-  QList<QVariant> cells;
-  int rows = 0;
-  while (q.next()) {
-    for (int i = 0; i < n; ++i) cells.append(q.value(i));
-    ++rows;
-  }
+  for (int i = 0; i < n; ++i) *fields << rec.fieldName(i);
+  *cells = GridDataset::Cells(n);
+  while (q.next())
+    for (int i = 0; i < n; ++i) cells->Append(q.value(i));
   if (q.lastError().isValid()) {
     if (error) *error = q.lastError().text();
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool GridDataset::Load(const QSqlDatabase& db, const GridQuery& query, QString* error) {
+  QStringList fields;
+  Cells cells;
+  if (!db.isOpen()) {
+    if (error) *error = QStringLiteral("database not open");
+    return false;
+  }
+  sqlite3* handle = SqliteHandle(db, query.params);
+  const bool ok = handle ? LoadSqlite(handle, query, &fields, &cells, error)
+                         : LoadQuery(db, query, &fields, &cells, error);
+  if (!ok) return false;
   SetFields(fields);
   cells_ = std::move(cells);
-  rows_ = rows;
   return true;
 }
 
 int GridDataset::AppendRow(const QVariantList& values) {
-  for (int i = 0; i < FieldCount(); ++i) cells_.append(i < values.size() ? values[i] : QVariant());
-  return rows_++;
+  for (int i = 0; i < FieldCount(); ++i)
+    cells_.Append(i < values.size() ? QVariant(values[i]) : QVariant());
+  return RowCount() - 1;
 }
 
 void GridDataset::RemoveRow(int row) {
-  if (row < 0 || row >= rows_) return;
-  cells_.remove(row * FieldCount(), FieldCount());
-  --rows_;
+  if (row >= 0 && row < RowCount()) cells_.RemoveRow(row);
+}
+
+void GridDataset::Cells::RemoveRow(int row) {
+  // Lists that remove rows are short: the rows below move up one by one.
+  const int rows = Rows();
+  for (int r = row; r + 1 < rows; ++r)
+    for (int f = 0; f < width_; ++f) std::swap(At(r, f), At(r + 1, f));
+  QList<QVariant>& last = blocks_.back();
+  last.resize(last.size() - width_);
+  if (last.isEmpty()) blocks_.pop_back();
+  count_ -= width_;
 }
 
 // ---------------------------------------------------------------------------
