@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "GGPEditTestPicture.h"
 #include "common/AppState.h"
@@ -21,10 +23,12 @@
 #include "common/uPub.h"
 #include "common/yPY.h"
 #include "datastore/Dates.h"
+#include "masterdata/uCustAreaSelect.h"
 #include "media/GGPEditLogic.h"
 #include "media/ResFJFiles.h"
 #include "media/SelfDefFields.h"
 #include "media/uGGPEdit.h"
+#include "shell/uOperator.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
 
@@ -85,6 +89,20 @@ class GGPEditTest : public ::testing::Test {
   QString store;
   int saler = 0;
 };
+
+// Runs fn on the modal window of type T that opens next.
+template <typename T, typename Fn>
+void OnNextModal(Fn fn) {
+  QTimer::singleShot(0, [fn] {
+    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!w) {
+      ADD_FAILURE() << "expected window did not open";
+      if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) other->reject();
+      return;
+    }
+    fn(w);
+  });
+}
 
 GGPRecord Valid() {
   GGPRecord r = GGPEdit::NewRecord(QStringLiteral("0001"));
@@ -453,6 +471,34 @@ TEST_F(GGPEditTest, FormCommands) {
   EXPECT_EQ(w.dtJSDate->text().trimmed(), "");
 }
 
+TEST_F(GGPEditTest, ChoosersFillRegionAndSalesperson) {
+  TfrmGGPEdit w;
+  ASSERT_TRUE(w.ReadyData());
+  w.show();
+  OnNextModal<TfrmCustAreaSelect>([](TfrmCustAreaSelect* d) {
+    d->SelText = QStringLiteral("四川省\\成都市");
+    d->IsCancel = false;
+    d->accept();
+  });
+  QTest::mouseDClick(w.EditCity, Qt::LeftButton);
+  EXPECT_EQ(QStringList({w.EditProvince->text(), w.EditCity->text(), w.EditArea->text()}),
+            QStringList({"四川省", "成都市", ""}));
+  OnNextModal<TfrmCustAreaSelect>([](TfrmCustAreaSelect* d) { d->reject(); });
+  w.cmdSelArea->click();
+  EXPECT_EQ(w.EditProvince->text(), "四川省") << "nothing chosen changes nothing";
+
+  OnNextModal<TfrmOperator>([this](TfrmOperator* d) {
+    d->ID = saler;
+    d->Name = QStringLiteral("张三");
+    d->IsCancel = false;
+    d->accept();
+  });
+  w.cmdSelSaler->click();
+  EXPECT_EQ(w.EditSaler->text(), "张三");
+  EXPECT_EQ(w.SelSalerID, saler);
+  w.cmdCancel->click();
+}
+
 TEST_F(GGPEditTest, SaveRefusesWithTheFieldFocusedThenSaves) {
   TfrmGGPEdit w;
   w.SelClassCode = "0001";
@@ -535,6 +581,13 @@ TEST_F(GGPEditTest, CustomColumnSettingsLabelAndEnableTheBoxes) {
 // ------------------------------------------------------------- screenshots
 
 TEST_F(GGPEditTest, Screenshots) {
+  {
+    TfrmGGPEdit narrow;  // no custom column in use
+    ASSERT_TRUE(narrow.ReadyData());
+    narrow.show();
+    EXPECT_TRUE(narrow.grab().save("/tmp/bedit-edit-narrow.png"));
+    narrow.cmdCancel->click();
+  }
   SelfDefFields s = SelfDefFields::Load(&f.Dm());
   const char* names[] = {"业主", "审批文号", "电表户号", "合同到期", "维护单位"};
   for (int i = 0; i < 5; ++i) s.field[i] = {true, QString::fromUtf8(names[i]), "80"};
