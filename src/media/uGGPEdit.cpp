@@ -37,7 +37,7 @@ namespace {
 constexpr int kDesignWidth = 1280;
 constexpr int kNarrowerWithoutCustom = 290;
 constexpr int kFixedAreaWidth = 560;  // the fixed fields, left of the custom panels
-const QDate kNoDate(1899, 12, 30);    // shown blank in the construction-date box
+const QDate kNoDate(1899, 12, 30);    // a date box at this date is blank: not set
 
 const char* const kLayoutFile = "GGPEdit.Txt";
 
@@ -90,6 +90,8 @@ QDateEdit* DateBox(QWidget* parent, const char* name) {
   d->setObjectName(QString::fromLatin1(name));
   d->setCalendarPopup(true);
   d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  d->setMinimumDate(kNoDate);
+  d->setSpecialValueText(QStringLiteral(" "));
   return d;
 }
 
@@ -169,8 +171,6 @@ TfrmGGPEdit::TfrmGGPEdit(QWidget* parent) : QDialog(parent), attachments_(ResFJF
   chkJSDate = new QCheckBox(QStringLiteral("建设日期"), fixed);
   chkJSDate->setObjectName(QStringLiteral("chkJSDate"));
   dtJSDate = DateBox(fixed, "dtJSDate");
-  dtJSDate->setMinimumDate(kNoDate);
-  dtJSDate->setSpecialValueText(QStringLiteral(" "));
   dtYXStart = DateBox(fixed, "dtYXStart");
   dtYXEnd = DateBox(fixed, "dtYXEnd");
   cmdForever = new QPushButton(QStringLiteral("永久"), fixed);
@@ -484,7 +484,7 @@ void TfrmGGPEdit::SetDateBox(QDateEdit* box, double dayNumber) {
 }
 
 double TfrmGGPEdit::DateBoxValue(const QDateEdit* box) const {
-  if (box == dtJSDate && box->date() == kNoDate) return 0;
+  if (box->date() == kNoDate) return 0;
   return Dates::FromDate(box->date());
 }
 

@@ -431,6 +431,8 @@ TEST_F(GGPEditTest, AnExistingBillboardFillsTheForm) {
   EXPECT_EQ(NormalizeNumText(w.EditWidth->text()), "3.50");
   EXPECT_TRUE(w.chkJSDate->isChecked());
   EXPECT_EQ(w.dtJSDate->date(), Dates::ToDate(45000));
+  EXPECT_EQ(w.dtYXStart->text().trimmed(), "") << "no validity period stored";
+  EXPECT_DOUBLE_EQ(w.Record().yxStart, 0);
   EXPECT_EQ(w.DBGridEh1->RowCount(), 1);
   EXPECT_EQ(w.DBGridEh1->Text(0, w.DBGridEh1->ColumnIndex("MapType")), "实景照片");
 
