@@ -83,12 +83,15 @@ class DataGridDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
+    // Whole rows are current: no focus frame around one cell.
+    QStyleOptionViewItem plain = option;
+    plain.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     const QVariant check = index.data(Qt::CheckStateRole);
     if (!check.isValid()) {
-      QStyledItemDelegate::paint(painter, option, index);
+      QStyledItemDelegate::paint(painter, plain, index);
       return;
     }
-    QStyleOptionViewItem opt = option;
+    QStyleOptionViewItem opt = plain;
     initStyleOption(&opt, index);
     opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
     opt.text.clear();
