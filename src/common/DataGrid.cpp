@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include "common/AppState.h"
@@ -269,10 +270,14 @@ bool DataGrid::Open(const GridQuery& query, QString* error) {
 bool DataGrid::Open(const QSqlDatabase& db, const GridQuery& query, QString* error) {
   GridDataset ds;
   if (!ds.Load(db, query, error)) return false;
-  const QVariant keep = CurrentValue(keyField_);
-  model_->SetDataset(std::move(ds));
-  AfterReload(keep);
+  SetDataset(std::move(ds));
   return true;
+}
+
+void DataGrid::SetDataset(GridDataset rows) {
+  const QVariant keep = CurrentValue(keyField_);
+  model_->SetDataset(std::move(rows));
+  AfterReload(keep);
 }
 
 void DataGrid::OpenEmpty(const QStringList& fields) {
@@ -299,6 +304,15 @@ int DataGrid::RowCount() const { return model_->rowCount(); }
 int DataGrid::LoadedRowCount() const { return model_->LoadedRowCount(); }
 
 QVariant DataGrid::Value(int row, const QString& field) const { return model_->Value(row, field); }
+
+QVariantMap DataGrid::RowValues(int row) const {
+  QVariantMap m;
+  if (row < 0 || row >= RowCount()) return m;
+  for (const QString& f : Fields()) m.insert(f, Value(row, f));
+  return m;
+}
+
+QStringList DataGrid::Fields() const { return model_->Dataset().Fields(); }
 
 QString DataGrid::Text(int row, int column) const { return model_->CellText(row, column); }
 
@@ -364,6 +378,20 @@ QList<int> DataGrid::SelectedIds() const {
   QList<int> ids;
   for (int row : SelectedRows()) ids << Value(row, keyField_).toInt();
   return ids;
+}
+
+void DataGrid::SelectIds(const QList<int>& ids) {
+  const QSet<int> wanted(ids.begin(), ids.end());
+  QItemSelection selection;
+  const int last = ColumnCount() - 1;
+  for (int row = 0; row < RowCount(); ++row) {
+    if (!wanted.contains(Value(row, keyField_).toInt())) continue;
+    int end = row;  // one range per run of rows
+    while (end + 1 < RowCount() && wanted.contains(Value(end + 1, keyField_).toInt())) ++end;
+    selection.select(model_->index(row, 0), model_->index(end, last));
+    row = end;
+  }
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -40,6 +40,9 @@ class DataGrid : public QTableView {
   // database's text in *error and shows what it showed before.
   bool Open(const GridQuery& query, QString* error = nullptr);
   bool Open(const QSqlDatabase& db, const GridQuery& query, QString* error = nullptr);
+  // Shows rows a window's logic class loaded (e.g. with counts merged in),
+  // keeping the current record as Open does.
+  void SetDataset(GridDataset rows);
   // An open, empty list with these fields, filled by AppendRow.
   void OpenEmpty(const QStringList& fields);
   void Close();  // no rows, not open
@@ -47,6 +50,8 @@ class DataGrid : public QTableView {
   int RowCount() const;                                 // rows shown (after the title filters)
   int LoadedRowCount() const;                           // rows loaded
   QVariant Value(int row, const QString& field) const;  // null when absent
+  QVariantMap RowValues(int row) const;                 // every field of the row
+  QStringList Fields() const;                           // the loaded fields
   QString Text(int row, int column) const;              // as shown, repeats included
   void SetValue(int row, const QString& field, const QVariant& value);  // in memory only
   int AppendRow(const QVariantMap& values);  // in memory only; returns its row
@@ -63,9 +68,10 @@ class DataGrid : public QTableView {
   int CurrentId() const;  // key field of the current row; 0 when there is none
   bool LocateId(int id);  // false (current row unchanged) when not shown
   bool Locate(const QString& field, const QVariant& value);
-  void SetMultiSelect(bool on);     // several rows highlighted with mouse, Ctrl, Shift
-  QList<int> SelectedRows() const;  // highlighted rows, top to bottom
-  QList<int> SelectedIds() const;   // their key field
+  void SetMultiSelect(bool on);           // several rows highlighted with mouse, Ctrl, Shift
+  QList<int> SelectedRows() const;        // highlighted rows, top to bottom
+  QList<int> SelectedIds() const;         // their key field
+  void SelectIds(const QList<int>& ids);  // highlights the rows with these keys
 
   // ------------------------------------------------- sorting, title filter
   void SetTitleSort(bool on) { titleSort_ = on; }  // on by default

@@ -21,6 +21,7 @@
 #include "common/Prompter.h"
 #include "datastore/Dates.h"
 #include "datastore/SqlDialect.h"
+#include "datastore/TDM.h"
 
 bool DateRangeFilter::Active() const { return !check || check->isChecked(); }
 
@@ -179,17 +180,39 @@ QAction* ListPanel::AddMenuCommand(const QString& caption, std::function<void()>
 
 // ---------------------------------------------------------------- query
 
-void ListPanel::SetQuery(std::function<GridQuery()> build) { query_ = std::move(build); }
+namespace {
+bool LoadFromDm(const GridQuery& query, GridDataset* rows, QString* error) {
+  if (!DM()) {
+    if (error) *error = QStringLiteral("no data module");
+    return false;
+  }
+  return rows->Load(DM()->ADOLocal(), query, error);
+}
+}  // namespace
+
+void ListPanel::SetQuery(std::function<GridQuery()> build) {
+  load_ = [build = std::move(build)](GridDataset* rows, QString* error) {
+    return LoadFromDm(build(), rows, error);
+  };
+}
+
+void ListPanel::SetLoader(std::function<bool(GridDataset*, QString*)> load) {
+  load_ = std::move(load);
+}
 
 void ListPanel::SetReadErrorHandler(std::function<void(const QString&)> handler) {
   readError_ = std::move(handler);
 }
 
 bool ListPanel::RunQuery() {
-  if (!query_) return false;
+  if (!load_) return false;
   LoadLayout();
   QString error;
-  if (grid_->Open(query_(), &error)) return true;
+  GridDataset rows;
+  if (load_(&rows, &error)) {
+    grid_->SetDataset(std::move(rows));
+    return true;
+  }
   if (readError_) {
     readError_(error);
   } else {
@@ -231,7 +254,7 @@ ListWindow::ListWindow(QWidget* parent) : QWidget(parent), panel_(new ListPanel(
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel_);
-  panel_->SetQuery([this] { return BuildQuery(); });
+  panel_->SetLoader([this](GridDataset* rows, QString* error) { return LoadRows(rows, error); });
   connect(panel_, &ListPanel::ExitRequested, this, [this] {
     // Inside the MDI area the frame closes, which closes this window first.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -240,6 +263,10 @@ ListWindow::ListWindow(QWidget* parent) : QWidget(parent), panel_(new ListPanel(
       close();
   });
   resize(980, 600);
+}
+
+bool ListWindow::LoadRows(GridDataset* rows, QString* error) {
+  return LoadFromDm(BuildQuery(), rows, error);
 }
 
 bool ListWindow::ReadyData() {
@@ -263,9 +290,13 @@ ListDialog::ListDialog(QWidget* parent) : QDialog(parent), panel_(new ListPanel(
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel_);
-  panel_->SetQuery([this] { return BuildQuery(); });
+  panel_->SetLoader([this](GridDataset* rows, QString* error) { return LoadRows(rows, error); });
   connect(panel_, &ListPanel::ExitRequested, this, &QDialog::reject);
   resize(900, 560);
+}
+
+bool ListDialog::LoadRows(GridDataset* rows, QString* error) {
+  return LoadFromDm(BuildQuery(), rows, error);
 }
 
 bool ListDialog::ReadyData() {

@@ -65,8 +65,9 @@ class ListPanel : public QWidget {
   QAction* actExcel;      // context menu "发送Excel"
   QAction* actPrint;      // context menu "打印"
 
-  // ---- the query
+  // ---- the query: a select, or a loader for rows a logic class reads
   void SetQuery(std::function<GridQuery()> build);
+  void SetLoader(std::function<bool(GridDataset* rows, QString* error)> load);
   // Runs the select and keeps the current row on its record. On a database
   // error the read-error handler runs and the result is false.
   bool RunQuery();
@@ -100,7 +101,7 @@ class ListPanel : public QWidget {
   QHBoxLayout* commandBar_;
   int nextCommandAt_ = 1;  // after 查询(&Q)
   QMenu* menu_;
-  std::function<GridQuery()> query_;
+  std::function<bool(GridDataset*, QString*)> load_;
   QString readErrorText_;
   std::function<void(const QString&)> readError_;
   QString layoutFile_;
@@ -108,7 +109,8 @@ class ListPanel : public QWidget {
 };
 
 // Base of list windows shown as MDI children. A subclass declares its columns
-// and filters in its constructor and returns its select from BuildQuery().
+// and filters in its constructor and returns its select from BuildQuery(), or
+// overrides LoadRows() when a logic class reads the rows.
 class ListWindow : public QWidget {
   Q_OBJECT
  public:
@@ -121,7 +123,9 @@ class ListWindow : public QWidget {
   bool ReadyData();
 
  protected:
-  virtual GridQuery BuildQuery() = 0;
+  virtual GridQuery BuildQuery() { return {}; }
+  // Default: BuildQuery() run on the data module's connection.
+  virtual bool LoadRows(GridDataset* rows, QString* error);
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
@@ -143,7 +147,8 @@ class ListDialog : public QDialog {
   bool IsCancel = true;  // false once the user chose
 
  protected:
-  virtual GridQuery BuildQuery() = 0;
+  virtual GridQuery BuildQuery() { return {}; }
+  virtual bool LoadRows(GridDataset* rows, QString* error);
   void Choose();  // IsCancel = false and close
   void showEvent(QShowEvent* e) override;
   void done(int result) override;

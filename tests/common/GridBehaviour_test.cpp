@@ -244,6 +244,23 @@ TEST(GridEdit, EditedCellsReachTheWindowWhichMayRefuse) {
   EXPECT_EQ(t.grid.Value(0, "SelectStu").toInt(), 1);
 }
 
+TEST(GridRows, RowsFromALogicClassKeepTheCurrentRecordAndHighlights) {
+  Boards t;
+  t.grid.SetMultiSelect(true);
+  t.grid.LocateId(4);
+  GridDataset rows;
+  rows.Reset({"ID", "GGPCode", "SonPosCount"});
+  for (int id : {5, 4, 3, 9}) rows.AppendRow({id, QStringLiteral("C%1").arg(id), id * 2});
+  t.grid.SetDataset(std::move(rows));
+  EXPECT_EQ(t.grid.CurrentId(), 4);
+  EXPECT_EQ(t.grid.Fields(), QStringList({"ID", "GGPCode", "SonPosCount"}));
+  EXPECT_EQ(t.grid.RowValues(1), QVariantMap({{"ID", 4}, {"GGPCode", "C4"}, {"SonPosCount", 8}}));
+  t.grid.SelectIds({9, 5, 3});
+  EXPECT_EQ(t.grid.SelectedIds(), QList<int>({5, 3, 9}));
+  EXPECT_EQ(t.grid.CurrentId(), 4);
+  EXPECT_EQ(t.grid.FooterText(t.grid.ColumnIndex("SonPosCount")), "42");
+}
+
 TEST(GridRows, DoubleClickAndEnterActivateTheRow) {
   Boards t;
   t.grid.show();

@@ -112,6 +112,23 @@ class TfrmDemoClientSelect : public ListDialog {
   }
 };
 
+// Rows read by a logic class and finished in memory before they are shown.
+class TfrmDemoCounted : public ListWindow {
+ public:
+  explicit TfrmDemoCounted(QWidget* parent = nullptr) : ListWindow(parent) {
+    Grid()->SetColumns({GridColumn("ID").Hidden(), GridColumn("Name", "客户名称", 160),
+                        GridColumn("Count", "合同数", 60).FooterSum("0")});
+  }
+
+ protected:
+  bool LoadRows(GridDataset* rows, QString* error) override {
+    if (!rows->Load(DM()->ADOLocal(), GridQuery("select ID, Name, 0 as Count from TBuy"), error))
+      return false;
+    for (int r = 0; r < rows->RowCount(); ++r) rows->Set(r, 2, r % 3);
+    return true;
+  }
+};
+
 class TfrmBrokenList : public ListWindow {
   Q_OBJECT
  public:
@@ -206,6 +223,13 @@ TEST_F(ListWindowTest, ReadErrorsShowTheWindowsTextAndEmptyTheGrid) {
   ASSERT_EQ(prompter.Log().size(), 1);
   EXPECT_TRUE(prompter.LastText().startsWith("\n"));
   app.Exec("alter table TBuyAway rename to TBuy");
+}
+
+TEST_F(ListWindowTest, WindowsMayLoadTheirRowsThemselves) {
+  TfrmDemoCounted w;
+  ASSERT_TRUE(w.ReadyData());
+  EXPECT_EQ(w.Grid()->RowCount(), 31);
+  EXPECT_EQ(w.Grid()->FooterText(2), "30");  // 0+1+2 ten times, then 0
 }
 
 TEST_F(ListWindowTest, LayoutIsSavedOnClosingAndRestoredOnOpening) {
