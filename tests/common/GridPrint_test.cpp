@@ -1,13 +1,16 @@
 // Grid printing rendered to PDF and read back with poppler's pdftotext.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "common/DataGrid.h"
 #include "common/GridPrint.h"
@@ -119,6 +122,22 @@ TEST_F(GridPrintTest, LongListsRepeatTitlesAndEndWithTheFooter) {
               second.mid(firstRow).startsWith("海淀区"))
       << second.left(200).toStdString();
   EXPECT_TRUE(text.join("").contains("BJ0120"));
+}
+
+TEST_F(GridPrintTest, PreviewDialogOpensWithItsCaption) {
+  Add(5);
+  QString caption;
+  int pages = -1;
+  QTimer::singleShot(0, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    caption = d->windowTitle();
+    if (auto* preview = d->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
+    d->close();
+  });
+  PrintGrid(&grid, "合同登记与管理");
+  EXPECT_EQ(caption, "打印预览");
+  EXPECT_EQ(pages, 1);
 }
 
 }  // namespace
