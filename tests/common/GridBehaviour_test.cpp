@@ -177,6 +177,24 @@ TEST(GridFilterRow, EditsFollowColumnsWhenScrolledAndMoved) {
   EXPECT_EQ(e->x(), t.grid.horizontalHeader()->sectionViewportPosition(price) + 1);
 }
 
+TEST(GridFooter, SitsUnderTheRowsAndHidesNone) {
+  QList<QVariantList> many;
+  for (int i = 0; i < 60; ++i) many << QVariantList{i + 1, "朝阳", "C", "A", 1, 1, 1.0};
+  Boards t(many);
+  t.grid.resize(500, 300);
+  t.grid.show();
+  QApplication::processEvents();
+  const QWidget* footer = t.grid.FooterBar();
+  const QWidget* rows = t.grid.viewport();
+  EXPECT_TRUE(footer->isVisible());
+  EXPECT_EQ(footer->geometry().top(), rows->geometry().bottom() + 1);
+  EXPECT_EQ(footer->width(), rows->width());
+  t.grid.scrollToBottom();
+  const QRect last = t.grid.visualRect(t.grid.Model()->index(59, 2));
+  EXPECT_LE(last.bottom(), rows->height());  // the last row is reachable above the footer
+  EXPECT_GT(last.top(), 0);
+}
+
 TEST(GridRows, RepeatsAreBlankOnScreenOnly) {
   Boards t;
   const int area = t.grid.ColumnIndex("AreaClass");
