@@ -312,13 +312,15 @@ void TfrmOrvoMain::OnFirstShown() {
     QApplication::exit(1);
     return;
   }
+  // Developer hook for screenshots: runs a menu command shortly after start,
+  // also while the backup reminder is still open.
+  const QString devCommand = qEnvironmentVariable("KORVAN_DEV_RUN_COMMAND");
+  if (!devCommand.isEmpty())
+    QTimer::singleShot(300, this, [this, devCommand] { RunCommand(devCommand); });
   if (DM() && DM()->IsOpen()) {
     if (auto text = LoginRules::BackupReminder(App().para.lastBakDate, Dates::CurrentDateTime()))
       ShowInfo(this, *text);
   }
-  const QString devCommand = qEnvironmentVariable("KORVAN_DEV_RUN_COMMAND");
-  if (!devCommand.isEmpty())
-    QTimer::singleShot(300, this, [this, devCommand] { RunCommand(devCommand); });
 }
 
 void TfrmOrvoMain::OnTimerCheck() {
