@@ -151,7 +151,8 @@ DataGrid::DataGrid(QWidget* parent)
   pal.setColor(QPalette::AlternateBase, kAlternate);
   pal.setColor(QPalette::Active, QPalette::Highlight, QColor(0x2F, 0x6F, 0xD0));
   pal.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
-  pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xC4, 0xD7, 0xF2));
+  pal.setColor(QPalette::Inactive, QPalette::Highlight,
+               QColor(0xB4, 0xBD, 0xC8));  // grey: unlike row colours
   pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
   setPalette(pal);
   setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(kGridLine.name()));
