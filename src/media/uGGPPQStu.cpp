@@ -1,7 +1,7 @@
 #include "media/uGGPPQStu.h"
 
 #include <QEvent>
-#include <QFormLayout>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/DataGrid.h"
 #include "common/Prompter.h"
@@ -28,6 +29,7 @@ QLineEdit* Field(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
   e->setReadOnly(true);
+  e->setFocusPolicy(Qt::ClickFocus);  // the window opens with the contract list in focus
   e->setStyleSheet(QStringLiteral("QLineEdit { background: #F4F6F9; }"));
   return e;
 }
@@ -233,6 +235,7 @@ void TfrmGGPPQStu::Draw() {
                         Period(contract.pubStart, contract.pubEnd);
     QTableWidgetItem* label = sgChart->verticalHeaderItem(r);
     label->setText(contract.billId);
+    label->setFont(sgChart->verticalHeader()->font());
     label->setToolTip(tip);
     for (int c = row.span.first; c <= row.span.last; ++c) {
       QTableWidgetItem* item = sgChart->item(r, c);
@@ -245,6 +248,15 @@ void TfrmGGPPQStu::Draw() {
       item->setToolTip(tip);
     }
   }
+  // Room for the longest bill number beside the rows.
+  const QFontMetrics labels(sgChart->verticalHeader()->font());
+  int labelWidth = 0;
+  for (const GGPPQStu::ChartRow& row : schedule_.rows)
+    labelWidth = std::max(
+        labelWidth,
+        labels.horizontalAdvance(schedule_.contracts[static_cast<size_t>(row.contract)].billId));
+  sgChart->verticalHeader()->setMinimumWidth(labelWidth + 16);
+
   QTableWidgetItem* today = sgChart->item(0, GGPPQStu::kTodayColumn);
   today->setBackground(TodayColor());
   today->setForeground(Qt::white);

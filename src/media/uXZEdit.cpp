@@ -24,7 +24,8 @@
 namespace {
 
 const QDate kNoDate(1899, 12, 30);  // shown blank: the box is off
-const char* const kAmountMask = "99999999.99";
+// Blanks rather than underscores in the empty places of the mask.
+const char* const kAmountMask = "99999999.99;1; ";
 const QString kReadError = QStringLiteral("读取数据库发生错误！");
 
 QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0) {
@@ -37,6 +38,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0) {
 QLineEdit* Shown(QWidget* parent, const char* name) {
   QLineEdit* e = Edit(parent, name);
   e->setReadOnly(true);
+  e->setFocusPolicy(Qt::ClickFocus);  // Tab and Enter move between the typed fields
   e->setStyleSheet(QStringLiteral("QLineEdit { background: #F4F6F9; }"));
   return e;
 }
@@ -76,7 +78,8 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
   auto* h = new QHBoxLayout(w);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(3);
-  for (QWidget* x : widgets) h->addWidget(x, qobject_cast<QLineEdit*>(x) ? 1 : 0);
+  for (QWidget* x : widgets)
+    h->addWidget(x, qobject_cast<QLineEdit*>(x) || qobject_cast<QDateEdit*>(x) ? 1 : 0);
   return w;
 }
 

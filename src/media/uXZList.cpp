@@ -37,14 +37,23 @@ TfrmXZList::TfrmXZList(QWidget* parent) : ListDialog(parent) {
   EditCode->setObjectName(QStringLiteral("EditCode"));
   EditAddress = p->AddFilterEdit(QStringLiteral("广告位名称"), 150);
   EditAddress->setObjectName(QStringLiteral("EditAddress"));
-  EditProv = p->AddFilterEdit(QStringLiteral("受托单位"), 130);
+  // The contractor box with its picker beside it.
+  auto* provBox = new QWidget(this);
+  auto* provLayout = new QHBoxLayout(provBox);
+  provLayout->setContentsMargins(0, 0, 0, 0);
+  provLayout->setSpacing(2);
+  EditProv = new QLineEdit(provBox);
   EditProv->setObjectName(QStringLiteral("EditProv"));
+  EditProv->setFixedWidth(150);
   EditProv->setToolTip(QStringLiteral("受托单位的简码或名称"));
-  cmdSelProv = new QToolButton(this);
+  cmdSelProv = new QToolButton(provBox);
   cmdSelProv->setObjectName(QStringLiteral("cmdSelProv"));
   cmdSelProv->setText(QStringLiteral("…"));
   cmdSelProv->setToolTip(QStringLiteral("选择受托单位"));
-  p->AddFilterWidget(cmdSelProv);
+  provLayout->addWidget(EditProv);
+  provLayout->addWidget(cmdSelProv);
+  p->AddFilterWidget(provBox, QStringLiteral("受托单位"));
+  connect(EditProv, &QLineEdit::returnPressed, this, [this] { Panel()->RunQuery(); });
   EditContent = p->AddFilterEdit(QStringLiteral("休整内容"), 150);
   EditContent->setObjectName(QStringLiteral("EditContent"));
   p->NewFilterRow();
@@ -79,10 +88,10 @@ TfrmXZList::TfrmXZList(QWidget* parent) : ListDialog(parent) {
       GridColumn(QStringLiteral("SGType"), QStringLiteral("业务类别"), 64)
           .Lookup(XZ::SGTypes())
           .FooterText(QStringLiteral("合计")),
-      GridColumn(QStringLiteral("ProvName"), QStringLiteral("受托单位"), 150)
+      GridColumn(QStringLiteral("ProvName"), QStringLiteral("受托单位"), 190)
           .FooterCount(QStringLiteral("0条")),
       GridColumn(QStringLiteral("OpNameA"), QStringLiteral("登记人"), 60),
-      GridColumn(QStringLiteral("OcrTime"), QStringLiteral("登记时间"), 92)
+      GridColumn(QStringLiteral("OcrTime"), QStringLiteral("登记时间"), 104)
           .Format(QStringLiteral("yyyy-MM-dd hh")),
       GridColumn(QStringLiteral("GGPCode"), QStringLiteral("广告位编码"), 90),
       GridColumn(QStringLiteral("Address"), QStringLiteral("广告位位置"), 180),
@@ -94,19 +103,19 @@ TfrmXZList::TfrmXZList(QWidget* parent) : ListDialog(parent) {
       GridColumn(QStringLiteral("Total"), QStringLiteral("休整费用"), 72)
           .Format(QStringLiteral("0"))
           .FooterSum(QStringLiteral("0")),
-      GridColumn(QStringLiteral("FK1"), QStringLiteral("付款进度|第一笔"), 72)
+      GridColumn(QStringLiteral("FK1"), QStringLiteral("付款进度|第一笔"), 86)
           .Format(money)
           .FooterSum(money),
-      GridColumn(QStringLiteral("FK2"), QStringLiteral("付款进度|第二笔"), 72)
+      GridColumn(QStringLiteral("FK2"), QStringLiteral("付款进度|第二笔"), 86)
           .Format(money)
           .FooterSum(money),
-      GridColumn(QStringLiteral("FK3"), QStringLiteral("付款进度|第三笔"), 72)
+      GridColumn(QStringLiteral("FK3"), QStringLiteral("付款进度|第三笔"), 86)
           .Format(money)
           .FooterSum(money),
-      GridColumn(QStringLiteral("FK4"), QStringLiteral("付款进度|第四笔"), 72)
+      GridColumn(QStringLiteral("FK4"), QStringLiteral("付款进度|第四笔"), 86)
           .Format(money)
           .FooterSum(money),
-      GridColumn(QStringLiteral("FKTotal"), QStringLiteral("付款进度|已付合计"), 80)
+      GridColumn(QStringLiteral("FKTotal"), QStringLiteral("付款进度|已付合计"), 92)
           .Format(money)
           .FooterSum(money),
       GridColumn(QStringLiteral("SGContractNo"), QStringLiteral("施工合同号"), 100),
@@ -134,7 +143,7 @@ TfrmXZList::TfrmXZList(QWidget* parent) : ListDialog(parent) {
     return SelectProvider(w, id, name);
   };
   UpdateButtons();
-  resize(1280, 700);
+  resize(1400, 760);
 }
 
 bool TfrmXZList::ReadyData() {
