@@ -1,0 +1,151 @@
+// The billboard status list and the idle-board alarms on a large company:
+// 20,000 billboards and about 400,000 contract lines, generated once by the
+// demonstration-data generator into a temporary folder and kept for later
+// runs (KORVAN_BENCH_DIR names another folder). The figure that matters is
+// StatusAll: "全部" with its counts, newest contracts and repairs (select +
+// occupancy + merge); WindowAll adds showing it in the window's grid.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <memory>
+
+#include "common/DataGrid.h"
+#include "common/DemoData.h"
+#include "datastore/AppSettings.h"
+#include "datastore/Installer.h"
+#include "datastore/TDM.h"
+#include "media/GGPClass.h"
+#include "media/GGPStuLogic.h"
+#include "media/Occupancy.h"
+#include "media/uGGPStu.h"
+#include "reminders/IdleHintLogic.h"
+
+namespace {
+
+constexpr int kBoards = 20000;
+
+std::unique_ptr<TDM> g_dm;
+
+QSqlDatabase Db() { return g_dm->ADOLocal(); }
+
+bool OpenCompany() {
+  const QString dir = qEnvironmentVariableIsSet("KORVAN_BENCH_DIR")
+                          ? qEnvironmentVariable("KORVAN_BENCH_DIR")
+                          : QDir::temp().filePath(QStringLiteral("korvan-ggpstu-bench-%1-%2")
+                                                      .arg(kBoards)
+                                                      .arg(DemoData::kDefaultSeed));
+  if (!Installer::Install(dir).ok) return false;
+  g_dm = std::make_unique<TDM>(dir, AppSettings::Load(dir));
+  if (!g_dm->Open()) return false;
+  if (g_dm->GetDataBySQL(QStringLiteral("select count(*) from TGGP")).toInt() == 0) {
+    std::fprintf(stderr, "generating %d billboards in %s ...\n", kBoards, qPrintable(dir));
+    DemoData::Options o;
+    o.boards = kBoards;
+    const auto r = DemoData::Generate(*g_dm, o);
+    if (!r.ok) {
+      std::fprintf(stderr, "%s\n", qPrintable(r.error));
+      return false;
+    }
+  }
+  std::fprintf(
+      stderr, "%s billboards, %s contract lines in %s\n",
+      qPrintable(g_dm->GetDataBySQL(QStringLiteral("select count(*) from TGGP"))),
+      qPrintable(g_dm->GetDataBySQL(QStringLiteral("select count(*) from TContractDetail"))),
+      qPrintable(dir));
+  return true;
+}
+
+void Status(benchmark::State& state, const GGPStu::Filters& filters,
+            const QList<int>& custom = {}) {
+  int rows = 0;
+  for (auto _ : state) {
+    GridDataset ds;
+    QString error;
+    if (!GGPStu::LoadList(Db(), {}, filters, custom, &ds, &error))
+      state.SkipWithError(qPrintable(error));
+    rows = ds.RowCount();
+  }
+  state.counters["rows"] = rows;
+}
+
+// "全部", every state, no custom column in use.
+void StatusAll(benchmark::State& state) { Status(state, {}); }
+BENCHMARK(StatusAll)->Unit(benchmark::kMillisecond);
+
+// The same with all 24 custom columns in use.
+void StatusAllCustom(benchmark::State& state) {
+  QList<int> all;
+  for (int n = 1; n <= 24; ++n) all << n;
+  Status(state, {}, all);
+}
+BENCHMARK(StatusAllCustom)->Unit(benchmark::kMillisecond);
+
+void StatusStateFilter(benchmark::State& state) {
+  GGPStu::Filters f;
+  f.state = static_cast<int>(state.range(0));
+  Status(state, f);
+}
+BENCHMARK(StatusStateFilter)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// A client of any contract: one subselect over the lines.
+void StatusClientFilter(benchmark::State& state) {
+  GGPStu::Filters f;
+  f.client = QStringLiteral("杭州");
+  Status(state, f);
+}
+BENCHMARK(StatusClientFilter)->Unit(benchmark::kMillisecond);
+
+void StatusSelectOnly(benchmark::State& state) {
+  const GridQuery q = GGPStu::ListQuery({}, {}, {});
+  for (auto _ : state) {
+    GridDataset ds;
+    if (!ds.Load(Db(), q)) state.SkipWithError("select failed");
+    benchmark::DoNotOptimize(ds.RowCount());
+  }
+}
+BENCHMARK(StatusSelectOnly)->Unit(benchmark::kMillisecond);
+
+void OccupancyOnly(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Occupancy::CurrentStatus(Db()).boards.size());
+}
+BENCHMARK(OccupancyOnly)->Unit(benchmark::kMillisecond);
+
+// The window on "全部": the query and showing the rows in the grid.
+void WindowAll(benchmark::State& state) {
+  TfrmGGPStu w;
+  if (!w.ReadyTree()) state.SkipWithError("ReadyTree failed");
+  w.TreeView1->setCurrentItem(w.TreeView1->AllNode());
+  for (auto _ : state) {
+    w.ReadyClassData();
+    benchmark::DoNotOptimize(w.Grid()->RowCount());
+    state.counters["rows"] = w.Grid()->RowCount();
+  }
+}
+BENCHMARK(WindowAll)->Unit(benchmark::kMillisecond);
+
+void IdleAll(benchmark::State& state) {
+  int rows = 0;
+  for (auto _ : state) {
+    GridDataset ds;
+    QString error;
+    if (!IdleHint::LoadList(Db(), {}, &ds, &error)) state.SkipWithError(qPrintable(error));
+    rows = ds.RowCount();
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(IdleAll)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (!OpenCompany()) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_dm.reset();
+  return 0;
+}

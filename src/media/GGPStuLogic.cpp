@@ -1,0 +1,194 @@
+#include "media/GGPStuLogic.h"
+
+#include "datastore/SqlDialect.h"
+#include "datastore/TDM.h"
+#include "media/SelfDefFields.h"
+
+namespace GGPStu {
+
+QStringList ReserveItems() {
+  return {QStringLiteral("包含预留"), QStringLiteral("不含预留"), QStringLiteral("仅预留")};
+}
+
+QStringList StateItems() {
+  return {QStringLiteral("全部"), QStringLiteral("空闲"), QStringLiteral("预定"),
+          QStringLiteral("发布中")};
+}
+
+bool PassesReserve(int reserveFilter, const Occupancy::Counts& c) {
+  switch (reserveFilter) {
+    case ReserveExcluded:
+      return !c.reserved;
+    case ReserveOnly:
+      return c.reserved;
+    default:
+      return true;
+  }
+}
+
+bool PassesState(int stateFilter, const Occupancy::Counts& c) {
+  switch (stateFilter) {
+    case StateFree:
+      return c.HasFreeSubPosition();
+    case StateBooked:
+      return c.ydCount >= 1;
+    case StatePublishing:
+      return c.fbCount >= 1;
+    default:
+      return true;
+  }
+}
+
+Suggestions LoadSuggestions(TDM& dm) {
+  auto distinct = [&dm](const char* column) {
+    QStringList values;
+    dm.GetDataBySQLToItems(QStringLiteral("select distinct %1 from TGGP where trim(ifnull(%1, '')) "
+                                          "<> '' order by %1")
+                               .arg(QLatin1String(column)),
+                           values, true);
+    return values;
+  };
+  Suggestions s;
+  s.types = distinct("MideaType");
+  s.styles = distinct("MideaStyle");
+  s.areas = distinct("AreaClass");
+  s.sizes = distinct("Size");
+  s.positions = distinct("DPosition");
+  s.routes = distinct("DRoute");
+  return s;
+}
+
+void AddContains(GridQuery& q, const QString& column, const QString& typed) {
+  if (typed.isEmpty()) return;
+  q.Add(QStringLiteral(" and ") + column + Sql::LikeClause(), {Sql::LikeContains(typed)});
+}
+
+void AddSalerFilter(GridQuery& q, const QString& salerIdColumn, const QString& typed) {
+  if (typed.isEmpty()) return;
+  q.Add(QStringLiteral(" and ") + salerIdColumn +
+            QStringLiteral(" in (select ID from TEmployee where Name") + Sql::LikeClause() + u')',
+        {Sql::LikeContains(typed)});
+}
+
+GridQuery ListQuery(const ClassScope& scope, const Filters& f, const QList<int>& customColumns) {
+  QString custom;
+  for (const int n : customColumns)
+    if (n >= 1 && n <= SelfDefFields::kCount)
+      custom += QStringLiteral(", g.") + SelfDefFields::FieldName(n);
+  // The newest line and the newest repair are found through the boards'
+  // indexes, one look-up per listed board.
+  GridQuery q(
+      QStringLiteral(
+          "select g.ID, e.Name as SalerName, g.AreaClass, g.DRoute, g.DPosition, "
+          "g.ClassCode, g.GGPCode, g.MideaType, g.MideaStyle, g.GGPName, g.Address, g.Size, "
+          "g.SonPosCount, g.XZDesp, g.AreaCount, 0 as ActStu, 0 as FBCount, "
+          "n.MainID, c.PubStart, c.PubEnd, c.PubContent, c.ClientID, b.Name as ClientName, "
+          "ifnull(n.IsZS, 0) <> 0 as IsZS, x.XZDate, x.XZContent") +
+      custom +
+      QStringLiteral(" from TGGP g left join TEmployee e on e.ID = g.SalerID "
+                     "left join TContractDetail n on n.ID = "
+                     "(select max(d.ID) from TContractDetail d where d.GGPID = g.ID) "
+                     "left join TContract c on c.ID = n.MainID "
+                     "left join TBuy b on b.ID = c.ClientID "
+                     "left join TXZDetail x on x.ID = "
+                     "(select max(r.ID) from TXZDetail r where r.GGPID = g.ID) "
+                     "where g.UseStu = 1"));
+  if (scope.withChildren) {
+    if (!scope.code.isEmpty())
+      q.Add(QStringLiteral(" and g.ClassCode") + Sql::LikeClause(), {Sql::LikePrefix(scope.code)});
+  } else {
+    q.Add(QStringLiteral(" and ifnull(g.ClassCode, '') = ?"), {scope.code});
+  }
+  AddContains(q, QStringLiteral("g.GGPCode"), f.code);
+  if (!f.addressOrName.isEmpty()) {
+    QStringList alternatives;
+    QVariantList values;
+    for (const char* column :
+         {"g.Address", "g.GGPName", "g.AreaClass", "g.AreaClassPY", "g.AddressPY"}) {
+      alternatives << QString::fromLatin1(column) + Sql::LikeClause();
+      values << Sql::LikeContains(f.addressOrName);
+    }
+    q.Add(QStringLiteral(" and (") + alternatives.join(QStringLiteral(" or ")) + u')', values);
+  }
+  AddContains(q, QStringLiteral("g.MideaType"), f.type);
+  AddContains(q, QStringLiteral("g.MideaStyle"), f.style);
+  AddContains(q, QStringLiteral("g.DPosition"), f.position);
+  AddContains(q, QStringLiteral("g.DRoute"), f.route);
+  AddContains(q, QStringLiteral("g.Size"), f.size);
+  AddSalerFilter(q, QStringLiteral("g.SalerID"), f.saler);
+  // Nested from the few matching clients down through the indexes on
+  // ClientID and MainID; a join makes the engine walk every contract line.
+  if (!f.client.isEmpty())
+    q.Add(QStringLiteral(" and g.ID in (select d.GGPID from TContractDetail d where d.MainID in "
+                         "(select k.ID from TContract k where k.ClientID in "
+                         "(select t.ID from TBuy t where t.Name") +
+              Sql::LikeClause() + QStringLiteral(")))"),
+          {Sql::LikeContains(f.client)});
+  q.Add(QStringLiteral(" order by g.AreaClass, g.DRoute, g.DPosition, g.GGPCode"));
+  return q;
+}
+
+void MergeCounts(GridDataset* rows, const Occupancy::Status& status,
+                 const std::function<bool(const Occupancy::Counts&)>& keep) {
+  GridDataset& ds = *rows;
+  const int fId = ds.FieldIndex(QStringLiteral("ID"));
+  const int fSon = ds.FieldIndex(QStringLiteral("SonPosCount"));
+  const int fAct = ds.FieldIndex(QStringLiteral("ActStu"));
+  const int fFB = ds.FieldIndex(QStringLiteral("FBCount"));
+  GridDataset kept;
+  if (keep) kept.Reset(ds.Fields());
+  QVariantList values;
+  for (int r = 0; r < ds.RowCount(); ++r) {
+    Occupancy::Counts c;
+    if (const Occupancy::Counts* found = status.Find(ds.At(r, fId).toInt())) {
+      c = *found;
+    } else {  // stored after the counts were taken: nothing can book it yet
+      c.ggpId = ds.At(r, fId).toInt();
+      c.useStu = 1;
+      c.sonPosCount = fSon >= 0 ? ds.At(r, fSon).toInt() : 0;
+      c.kxCount = c.sonPosCount;
+    }
+    if (fAct >= 0) ds.Set(r, fAct, static_cast<int>(c.state));
+    if (fFB >= 0) ds.Set(r, fFB, c.fbCount);
+    if (!keep || !keep(c)) continue;
+    values.clear();
+    for (int f = 0; f < ds.FieldCount(); ++f) values << ds.At(r, f);
+    kept.AppendRow(values);
+  }
+  if (keep) ds = std::move(kept);
+}
+
+bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& filters,
+              const QList<int>& customColumns, GridDataset* rows, QString* error) {
+  GridDataset ds;
+  if (!ds.Load(db, ListQuery(scope, filters, customColumns), error)) return false;
+  const Occupancy::Status status = Occupancy::CurrentStatus(db);
+  if (!status.ok) {
+    if (error) *error = status.error;
+    return false;
+  }
+  const int reserve = filters.reserve;
+  const int state = filters.state;
+  std::function<bool(const Occupancy::Counts&)> keep;
+  if (reserve != ReserveIncluded || state != StateAll)
+    keep = [reserve, state](const Occupancy::Counts& c) {
+      return PassesReserve(reserve, c) && PassesState(state, c);
+    };
+  MergeCounts(&ds, status, keep);
+  *rows = std::move(ds);
+  return true;
+}
+
+QColor StateColor(int actStu) {
+  switch (static_cast<Occupancy::State>(actStu)) {
+    case Occupancy::State::Publishing:
+      return QColor(0xA6, 0xCA, 0xF0);  // sky blue
+    case Occupancy::State::Booked:
+      return QColor(0xFF, 0xFF, 0xE1);  // the tooltip yellow
+    case Occupancy::State::Free:
+      break;
+  }
+  return QColor(Qt::white);
+}
+
+}  // namespace GGPStu
