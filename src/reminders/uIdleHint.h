@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "common/ListWindow.h"
+#include "reminders/IdleHintLogic.h"
+
+class ChooserEdit;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// "广告位空闲报警提示" (menu and toolbar "空闲报警"): the enabled billboards
+// with unsold capacity right now. The logic is in reminders/IdleHintLogic.h.
+class TfrmIdleHint : public ListWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmIdleHint(QWidget* parent = nullptr);
+
+  // Loads the filter suggestions and runs the query without filters. A read
+  // error leaves the list empty, without a message; the window opens.
+  bool ReadyData();
+  IdleHint::Filters CurrentFilters() const;
+
+  // The dialogs the commands open, replaceable (tests answer them).
+  struct Dialogs {
+    std::function<bool(QWidget*, int ggpId)> editGGP;
+    std::function<bool(QWidget*, int* id, QString* name)> selectOperator;
+  };
+  Dialogs dialogs;
+
+  void ShowDetail();  // "广告位详情"
+  void ChooseSaler();
+
+  // ---- controls
+  QLineEdit* EditCode;
+  QComboBox *cmbPlace, *cmbType, *cmbStyle, *cmbSize, *cmbPosition, *cmbRoute;
+  ChooserEdit* EditSaler;
+  QComboBox* cmbReserve;
+  QPushButton *cmdDetail, *cmdContract, *cmdSchedule, *cmdCart;
+
+ protected:
+  bool LoadRows(GridDataset* rows, QString* error) override;
+  QSize sizeHint() const override;
+};
