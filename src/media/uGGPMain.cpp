@@ -31,6 +31,8 @@
 #include "media/SelfDefFields.h"
 #include "media/uGGPClassSelect.h"
 #include "media/uGGPEdit.h"
+#include "media/uGGPPQStu.h"
+#include "media/uXZList.h"
 #include "shell/uOperator.h"
 
 using namespace GGPMain;
@@ -92,6 +94,8 @@ TfrmGGPMain::TfrmGGPMain(QWidget* parent) : QDialog(parent) {
     return InputAFloat(prompt, mask, v, p);
   };
   dialogs.selectDate = [](QWidget* p, QDate& d) { return SelectDate(p, d); };
+  dialogs.showSchedule = [](QWidget* p, int id) { ShowGGPSchedule(p, id); };
+  dialogs.showRepairs = [](QWidget* p, const QString& code) { ShowRepairListForCode(p, code); };
 
   // Left: the class tree with its commands.
   auto* left = new QWidget(this);
@@ -312,23 +316,17 @@ void TfrmGGPMain::BuildCommands(QWidget* bar) {
   cmdBatch->setMenu(mnuBatch);
   row->addSpacing(8);
 
-  // The schedule status, repair list and display windows are not part of the
-  // program yet: their commands stay disabled until they are.
-  const QString later = QStringLiteral("该功能尚未提供");
-  cmdSchedule = button("cmdSchedule", QStringLiteral("排期状态"), {});
-  cmdSchedule->setEnabled(false);
-  cmdSchedule->setToolTip(later);
+  cmdSchedule = button("cmdSchedule", QStringLiteral("排期状态"), [this] { ShowSchedule(); });
   cmdBind = button("cmdBind", QStringLiteral("位置绑定"), {});
   mnuBind = new QMenu(cmdBind);
   mnuBind->addAction(QStringLiteral("指定位置绑定"), this, [this] { BindPosition(); });
   mnuBind->addAction(QStringLiteral("取消绑定"), this, [this] { UnbindPosition(); });
   cmdBind->setMenu(mnuBind);
-  cmdRepair = button("cmdRepair", QStringLiteral("休整情况"), {});
-  cmdRepair->setEnabled(false);
-  cmdRepair->setToolTip(later);
+  cmdRepair = button("cmdRepair", QStringLiteral("休整情况"), [this] { ShowRepairs(); });
+  // The display window is not part of the program yet.
   cmdShow = button("cmdShow", QStringLiteral("展示"), {});
   cmdShow->setEnabled(false);
-  cmdShow->setToolTip(later);
+  cmdShow->setToolTip(QStringLiteral("该功能尚未提供"));
   cmdSaler = button("cmdSaler", QStringLiteral("指定业务员"), [this] { AssignSaler(); });
   cmdSaler->hide();
   row->addStretch(1);
@@ -613,6 +611,18 @@ void TfrmGGPMain::RowDoubleClicked() {
       Choose();
       break;
   }
+}
+
+void TfrmGGPMain::ShowSchedule() {
+  const int id = DBGridEh1->CurrentId();
+  if (id > 0) dialogs.showSchedule(this, id);
+}
+
+void TfrmGGPMain::ShowRepairs() {
+  const QString code = DBGridEh1->HasCurrentRow()
+                           ? DBGridEh1->CurrentValue(QStringLiteral("GGPCode")).toString()
+                           : QString();
+  dialogs.showRepairs(this, code);
 }
 
 void TfrmGGPMain::Delete() {

@@ -98,6 +98,8 @@ class TfrmGGPMain : public QDialog {
     std::function<bool(QWidget*, const QString& prompt, const QString& mask, double& value)>
         inputFloat;
     std::function<bool(QWidget*, QDate& date)> selectDate;
+    std::function<void(QWidget*, int ggpId)> showSchedule;
+    std::function<void(QWidget*, const QString& ggpCode)> showRepairs;
   };
   Dialogs dialogs;
 
@@ -108,6 +110,8 @@ class TfrmGGPMain : public QDialog {
   void CopyAdd();
   void Edit();              // "修改(&E)"
   void RowDoubleClicked();  // edits, or chooses in the selection modes
+  void ShowSchedule();      // "排期状态"
+  void ShowRepairs();       // "休整情况": the current code, or every repair without a row
   void Delete();
   void ChangeClass();
   void RunBatch(const QString& caption);

@@ -20,6 +20,8 @@
 #include "media/GGPClass.h"
 #include "media/SelfDefFields.h"
 #include "media/uGGPEdit.h"
+#include "media/uGGPPQStu.h"
+#include "media/uXZList.h"
 #include "shell/uOperator.h"
 
 // ---------------------------------------------------------------- ChooserEdit
@@ -96,6 +98,8 @@ TfrmGGPStu::TfrmGGPStu(QWidget* parent) : ListWindow(parent) {
     return SelectClient(p, false, id, name);
   };
   dialogs.editClient = [](QWidget* p, int id) { return ::EditClient(p, id); };
+  dialogs.showSchedule = [](QWidget* p, int id) { ShowGGPSchedule(p, id); };
+  dialogs.showRepairs = [](QWidget* p, const QString& code) { ShowRepairListForCode(p, code); };
 
   // Left: the class tree and "含下级".
   auto* left = new QWidget(this);
@@ -167,11 +171,11 @@ TfrmGGPStu::TfrmGGPStu(QWidget* parent) : ListWindow(parent) {
   // Commands.
   cmdDetail = p->AddCommand(QStringLiteral("广告位详情"), [this] { ShowDetail(); });
   cmdContract = p->AddCommand(QStringLiteral("广告位最新合同"), [] {});
-  cmdSchedule = p->AddCommand(QStringLiteral("广告位发布排期状态"), [] {});
+  cmdSchedule = p->AddCommand(QStringLiteral("广告位发布排期状态"), [this] { ShowSchedule(); });
   cmdCart = p->AddCommand(QStringLiteral("+购物车"), [] {});
   cmdMap = p->AddCommand(QStringLiteral("地图定位"), [] {});
   cmdClient = p->AddCommand(QStringLiteral("顾客资料"), [this] { ShowClient(); });
-  cmdRepair = p->AddCommand(QStringLiteral("休整情况"), [] {});
+  cmdRepair = p->AddCommand(QStringLiteral("休整情况"), [this] { ShowRepairs(); });
   cmdShow = p->AddCommand(QStringLiteral("展示"), [] {});
   cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
   cmdContract->setObjectName(QStringLiteral("cmdContract"));
@@ -181,8 +185,7 @@ TfrmGGPStu::TfrmGGPStu(QWidget* parent) : ListWindow(parent) {
   cmdClient->setObjectName(QStringLiteral("cmdClient"));
   cmdRepair->setObjectName(QStringLiteral("cmdRepair"));
   cmdShow->setObjectName(QStringLiteral("cmdShow"));
-  for (QPushButton* b : {cmdContract, cmdSchedule, cmdCart, cmdMap, cmdRepair, cmdShow})
-    DisableUntilAvailable(b);
+  for (QPushButton* b : {cmdContract, cmdCart, cmdMap, cmdShow}) DisableUntilAvailable(b);
   p->cmdPrint->hide();  // printing is in the list's menu
 
   DataGrid* g = Grid();
@@ -194,6 +197,7 @@ TfrmGGPStu::TfrmGGPStu(QWidget* parent) : ListWindow(parent) {
   });
   connect(g, &DataGrid::CurrentRowChanged, this, [this] { UpdateCommands(); });
   connect(g, &DataGrid::Reloaded, this, [this] { UpdateCommands(); });
+  connect(g, &DataGrid::RowActivated, this, [this] { ShowSchedule(); });
 
   // The custom columns as the company set them, then the user's layout.
   const SelfDefFields custom = SelfDefFields::Load();
@@ -316,6 +320,7 @@ bool TfrmGGPStu::LoadRows(GridDataset* rows, QString* error) {
 void TfrmGGPStu::UpdateCommands() {
   const bool row = Grid()->HasCurrentRow();
   cmdDetail->setEnabled(row);
+  cmdSchedule->setEnabled(row);
   cmdClient->setEnabled(row && Grid()->CurrentValue(QStringLiteral("ClientID")).toInt() > 0);
 }
 
@@ -331,6 +336,18 @@ void TfrmGGPStu::ShowClient() {
   if (!Grid()->HasCurrentRow()) return;
   const int clientId = Grid()->CurrentValue(QStringLiteral("ClientID")).toInt();
   if (clientId > 0) dialogs.editClient(this, clientId);
+}
+
+void TfrmGGPStu::ShowSchedule() {
+  const int id = Grid()->CurrentId();
+  if (id > 0) dialogs.showSchedule(this, id);
+}
+
+void TfrmGGPStu::ShowRepairs() {
+  const QString code = Grid()->HasCurrentRow()
+                           ? Grid()->CurrentValue(QStringLiteral("GGPCode")).toString()
+                           : QString();
+  dialogs.showRepairs(this, code);
 }
 
 void TfrmGGPStu::ChooseSaler() {

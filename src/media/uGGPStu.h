@@ -71,12 +71,16 @@ class TfrmGGPStu : public ListWindow {
     std::function<bool(QWidget*, int* id, QString* name)> selectOperator;
     std::function<bool(QWidget*, int* id, QString* name)> selectClient;
     std::function<bool(QWidget*, int clientId)> editClient;
+    std::function<void(QWidget*, int ggpId)> showSchedule;
+    std::function<void(QWidget*, const QString& ggpCode)> showRepairs;
   };
   Dialogs dialogs;
 
   // ---- commands on the current row
-  void ShowDetail();  // "广告位详情"
-  void ShowClient();  // "顾客资料"
+  void ShowDetail();    // "广告位详情"
+  void ShowClient();    // "顾客资料"
+  void ShowSchedule();  // "广告位发布排期状态", double-click on a row
+  void ShowRepairs();   // "休整情况": the current code, or every repair without a row
   void ChooseSaler();
   void ChooseClient();  // double-click on "顾客": the client chooser
 

@@ -8,6 +8,7 @@
 #include "common/ListWindow.h"
 #include "datastore/TDM.h"
 #include "media/uGGPEdit.h"
+#include "media/uGGPPQStu.h"
 #include "media/uGGPStu.h"
 #include "shell/uOperator.h"
 
@@ -19,6 +20,7 @@ TfrmIdleHint::TfrmIdleHint(QWidget* parent) : ListWindow(parent) {
   dialogs.selectOperator = [](QWidget* p, int* id, QString* name) {
     return SelectOperator(p, id, name);
   };
+  dialogs.showSchedule = [](QWidget* p, int id) { ShowGGPSchedule(p, id); };
 
   ListPanel* p = Panel();
   EditCode = p->AddFilterEdit(QStringLiteral("编码"), 90);
@@ -50,13 +52,13 @@ TfrmIdleHint::TfrmIdleHint(QWidget* parent) : ListWindow(parent) {
 
   cmdDetail = p->AddCommand(QStringLiteral("广告位详情"), [this] { ShowDetail(); });
   cmdContract = p->AddCommand(QStringLiteral("广告位最新合同"), [] {});
-  cmdSchedule = p->AddCommand(QStringLiteral("广告位发布排期状态"), [] {});
+  cmdSchedule = p->AddCommand(QStringLiteral("广告位发布排期状态"), [this] { ShowSchedule(); });
   cmdCart = p->AddCommand(QStringLiteral("+购物车"), [] {});
   cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
   cmdContract->setObjectName(QStringLiteral("cmdContract"));
   cmdSchedule->setObjectName(QStringLiteral("cmdSchedule"));
   cmdCart->setObjectName(QStringLiteral("cmdCart"));
-  for (QPushButton* b : {cmdContract, cmdSchedule, cmdCart}) DisableUntilAvailable(b);
+  for (QPushButton* b : {cmdContract, cmdCart}) DisableUntilAvailable(b);
   p->cmdPrint->hide();  // printing is in the list's menu
 
   DataGrid* g = Grid();
@@ -82,10 +84,13 @@ TfrmIdleHint::TfrmIdleHint(QWidget* parent) : ListWindow(parent) {
           .Format(QStringLiteral("0"))
           .FooterSum(QStringLiteral("0")),
   });
-  auto updateDetail = [this] { cmdDetail->setEnabled(Grid()->HasCurrentRow()); };
-  connect(g, &DataGrid::CurrentRowChanged, this, updateDetail);
-  connect(g, &DataGrid::Reloaded, this, updateDetail);
-  updateDetail();
+  auto updateCommands = [this] {
+    for (QPushButton* b : {cmdDetail, cmdSchedule}) b->setEnabled(Grid()->HasCurrentRow());
+  };
+  connect(g, &DataGrid::CurrentRowChanged, this, updateCommands);
+  connect(g, &DataGrid::Reloaded, this, updateCommands);
+  connect(g, &DataGrid::RowActivated, this, [this] { ShowSchedule(); });
+  updateCommands();
   p->LoadLayout();
   resize(sizeHint());
 }
@@ -128,6 +133,11 @@ IdleHint::Filters TfrmIdleHint::CurrentFilters() const {
 void TfrmIdleHint::ShowDetail() {
   const int id = Grid()->CurrentId();
   if (id > 0) dialogs.editGGP(this, id);
+}
+
+void TfrmIdleHint::ShowSchedule() {
+  const int id = Grid()->CurrentId();
+  if (id > 0) dialogs.showSchedule(this, id);
 }
 
 void TfrmIdleHint::ChooseSaler() {

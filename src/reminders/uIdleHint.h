@@ -27,10 +27,12 @@ class TfrmIdleHint : public ListWindow {
   struct Dialogs {
     std::function<bool(QWidget*, int ggpId)> editGGP;
     std::function<bool(QWidget*, int* id, QString* name)> selectOperator;
+    std::function<void(QWidget*, int ggpId)> showSchedule;
   };
   Dialogs dialogs;
 
-  void ShowDetail();  // "广告位详情"
+  void ShowDetail();    // "广告位详情"
+  void ShowSchedule();  // "广告位发布排期状态", double-click on a row
   void ChooseSaler();
 
   // ---- controls

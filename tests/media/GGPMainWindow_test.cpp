@@ -31,6 +31,8 @@ struct Asked {
   QDate date;
   QString editClass;
   int editId = 0, editCopy = 0;
+  int schedule = 0;
+  QStringList repairs;
 };
 
 class GGPMainWindowTest : public GGPMainFixture {
@@ -79,6 +81,8 @@ class GGPMainWindowTest : public GGPMainFixture {
       d = typedDate;
       return true;
     };
+    w->dialogs.showSchedule = [this](QWidget*, int id) { asked.schedule = id; };
+    w->dialogs.showRepairs = [this](QWidget*, const QString& code) { asked.repairs << code; };
     EXPECT_TRUE(w->ReadyTree());
     return w;
   }
@@ -398,6 +402,23 @@ TEST_F(GGPMainWindowTest, EditAndCopyAddOpenTheEditorForTheRow) {
   EXPECT_EQ(asked.editId, -1);
   EXPECT_EQ(asked.editCopy, a);
   EXPECT_EQ(w->DBGridEh1->CurrentId(), copy);
+}
+
+TEST_F(GGPMainWindowTest, ScheduleAndRepairsOfTheRow) {
+  const int a = Board("A7", {{"ClassCode", "00010001"}});
+  auto w = Open();
+  SelectClass(*w, "00010001");
+  w->DBGridEh1->LocateId(a);
+  w->cmdSchedule->click();
+  EXPECT_EQ(asked.schedule, a);
+  w->cmdRepair->click();
+  SelectClass(*w, "0002");  // an empty list: every repair, no schedule
+  ASSERT_EQ(w->DBGridEh1->RowCount(), 0);
+  asked.schedule = 0;
+  w->cmdSchedule->click();
+  w->cmdRepair->click();
+  EXPECT_EQ(asked.schedule, 0);
+  EXPECT_EQ(asked.repairs, QStringList({"A7", ""}));
 }
 
 TEST_F(GGPMainWindowTest, ListMultiSelectCollectsEditsAndHandsOver) {

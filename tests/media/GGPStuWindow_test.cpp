@@ -49,6 +49,8 @@ class GGPStuWindowTest : public GGPStuFixture {
       editedClient = id;
       return false;
     };
+    w->dialogs.showSchedule = [this](QWidget*, int id) { scheduledBoard = id; };
+    w->dialogs.showRepairs = [this](QWidget*, const QString& code) { repairsFor << code; };
     EXPECT_TRUE(w->ReadyTree());
     return w;
   }
@@ -74,6 +76,8 @@ class GGPStuWindowTest : public GGPStuFixture {
   QString chosenName;
   int editedBoard = 0;
   int editedClient = 0;
+  int scheduledBoard = 0;
+  QStringList repairsFor;
 };
 
 TEST_F(GGPStuWindowTest, TreeSortedWithFirstClassSelected) {
@@ -242,13 +246,18 @@ TEST_F(GGPStuWindowTest, CommandsOnTheCurrentRow) {
   DataGrid* g = w->Grid();
 
   // The windows of these commands come later.
-  for (QPushButton* cmd :
-       {w->cmdContract, w->cmdSchedule, w->cmdCart, w->cmdMap, w->cmdRepair, w->cmdShow})
+  for (QPushButton* cmd : {w->cmdContract, w->cmdCart, w->cmdMap, w->cmdShow})
     EXPECT_FALSE(cmd->isEnabled()) << cmd->text().toStdString();
 
   g->SetCurrentRow(RowOf(*w, "A"));
   w->cmdDetail->click();
   EXPECT_EQ(editedBoard, a);
+  w->cmdSchedule->click();
+  EXPECT_EQ(scheduledBoard, a);
+  scheduledBoard = 0;
+  Q_EMIT g->RowActivated(g->CurrentRow());  // a double-click
+  EXPECT_EQ(scheduledBoard, a);
+  w->cmdRepair->click();
   ASSERT_TRUE(w->cmdClient->isEnabled());
   w->cmdClient->click();
   EXPECT_EQ(editedClient, buyer);
@@ -264,9 +273,16 @@ TEST_F(GGPStuWindowTest, CommandsOnTheCurrentRow) {
   ASSERT_TRUE(w->ReadyClassData());
   ASSERT_EQ(g->RowCount(), 0);
   EXPECT_FALSE(w->cmdDetail->isEnabled());
+  EXPECT_FALSE(w->cmdSchedule->isEnabled());
   editedBoard = 0;
+  scheduledBoard = 0;
   w->ShowDetail();
+  w->ShowSchedule();
   EXPECT_EQ(editedBoard, 0);
+  EXPECT_EQ(scheduledBoard, 0);
+  // The repair list of an empty list is unfiltered.
+  w->cmdRepair->click();
+  EXPECT_EQ(repairsFor, QStringList({"A", ""}));
 }
 
 TEST_F(GGPStuWindowTest, LayoutFileKeepsOrderAndWidths) {

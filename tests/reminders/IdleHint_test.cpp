@@ -118,9 +118,11 @@ TEST_F(IdleHintTest, WindowShowsCountsAndFooters) {
       EXPECT_EQ(g->Text(r, g->ColumnIndex("Price")), "1234.50");
     }
 
-  for (QPushButton* b : {w.cmdContract, w.cmdSchedule, w.cmdCart})
+  for (QPushButton* b : {w.cmdContract, w.cmdCart})
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
   int edited = 0;
+  int scheduled = 0;
+  w.dialogs.showSchedule = [&](QWidget*, int id) { scheduled = id; };
   w.dialogs.editGGP = [&](QWidget*, int id) {
     edited = id;
     return false;
@@ -129,6 +131,8 @@ TEST_F(IdleHintTest, WindowShowsCountsAndFooters) {
   w.cmdDetail->click();
   EXPECT_EQ(edited, g->CurrentId());
   EXPECT_GT(edited, 0);
+  Q_EMIT g->RowActivated(0);  // a double-click
+  EXPECT_EQ(scheduled, g->CurrentId());
 
   // The staff chooser fills the box and filters.
   Staff("李四");
