@@ -161,23 +161,3 @@ int main(int argc, char** argv) {
   g_dm.reset();
   return 0;
 }
-namespace {
-void Experiment(benchmark::State& state) {
-  QString sql = GGPMain::ListQuery(GGPMain::ClassScope::All(), WithState(0)).sql;
-  if (state.range(0) >= 1) {
-    for (int n = 1; n <= 24; ++n) sql.replace(QStringLiteral(", g.SelfDField%1").arg(n), QString());
-  }
-  if (state.range(0) >= 2)
-    sql.replace(QStringLiteral(" order by g.AreaClass, g.DRoute, g.DPosition, g.GGPCode"),
-                QString());
-  const GridQuery q(sql, {1});
-  int cols = 0;
-  for (auto _ : state) {
-    GridDataset ds;
-    if (!ds.Load(Db(), q)) state.SkipWithError("select failed");
-    cols = ds.FieldCount();
-  }
-  state.counters["cols"] = cols;
-}
-BENCHMARK(Experiment)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-}  // namespace

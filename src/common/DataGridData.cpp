@@ -1,14 +1,9 @@
 #include "common/DataGridData.h"
 
-#include <sqlite3.h>
-
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 
 #include "datastore/Dates.h"
+#include "datastore/RowReader.h"
 
 GridColumn::GridColumn(QString f, QString c, int w)
     : field(std::move(f)), caption(std::move(c)), width(w) {
@@ -98,122 +93,19 @@ void GridDataset::Reset(const QStringList& fields) {
 
 int GridDataset::FieldIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
 
-namespace {
-
-// Lists read up to tens of thousands of rows; going through QSqlQuery costs
-// twice the time of reading SQLite directly, so SQLite connections are read
-// with the library itself. Null means "not SQLite" or a value kind this
-// reader does not bind (the caller then uses QSqlQuery).
-sqlite3* SqliteHandle(const QSqlDatabase& db, const QVariantList& params) {
-  const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
-  for (const QVariant& v : params)
-    if (!v.isNull() && !IsNumberValue(v) && v.typeId() != QMetaType::QString &&
-        v.typeId() != QMetaType::QByteArray)
-      return nullptr;
-  return *static_cast<sqlite3* const*>(h.data());
-}
-
-bool LoadSqlite(sqlite3* db, const GridQuery& query, QStringList* fields, GridDataset::Cells* cells,
-                QString* error) {
-  sqlite3_stmt* st = nullptr;
-  const QByteArray sql = query.sql.toUtf8();
-  auto fail = [&] {
-    if (error) *error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(st);
-    return false;
-  };
-  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) !=
-      SQLITE_OK)
-    return fail();
-  for (int i = 0; i < query.params.size(); ++i) {
-    const QVariant& v = query.params[i];
-    int rc;
-    if (v.isNull()) {
-      rc = sqlite3_bind_null(st, i + 1);
-    } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-      rc = sqlite3_bind_double(st, i + 1, v.toDouble());
-    } else if (IsNumberValue(v)) {
-      rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-    } else if (v.typeId() == QMetaType::QByteArray) {
-      const QByteArray b = v.toByteArray();
-      rc =
-          sqlite3_bind_blob(st, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-    } else {
-      const QByteArray t = v.toString().toUtf8();
-      rc =
-          sqlite3_bind_text(st, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-    }
-    if (rc != SQLITE_OK) return fail();
-  }
-  const int n = sqlite3_column_count(st);
-  for (int i = 0; i < n; ++i) *fields << QString::fromUtf8(sqlite3_column_name(st, i));
-  *cells = GridDataset::Cells(n);
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    for (int i = 0; i < n; ++i) switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER:
-          cells->Append(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
-          break;
-        case SQLITE_FLOAT:
-          cells->Append(sqlite3_column_double(st, i));
-          break;
-        case SQLITE_NULL:
-          cells->Append({});
-          break;
-        case SQLITE_BLOB:
-          cells->Append(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                                   sqlite3_column_bytes(st, i)));
-          break;
-        default:
-          cells->Append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
-      }
-  }
-  if (rc != SQLITE_DONE) return fail();
-  sqlite3_finalize(st);
-  return true;
-}
-
-bool LoadQuery(const QSqlDatabase& db, const GridQuery& query, QStringList* fields,
-               GridDataset::Cells* cells, QString* error) {
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
-  bool ok = q.prepare(query.sql);
-  if (ok) {
-    for (int i = 0; i < query.params.size(); ++i) q.bindValue(i, query.params[i]);
-    ok = q.exec();
-  }
-  if (!ok) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
-  const QSqlRecord rec = q.record();
-  const int n = rec.count();
-  for (int i = 0; i < n; ++i) *fields << rec.fieldName(i);
-  *cells = GridDataset::Cells(n);
-  while (q.next())
-    for (int i = 0; i < n; ++i) cells->Append(q.value(i));
-  if (q.lastError().isValid()) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool GridDataset::Load(const QSqlDatabase& db, const GridQuery& query, QString* error) {
+  RowReader r(db);
+  if (!r.Exec(query.sql, query.params, error)) return false;
+  const int n = r.ColumnCount();
   QStringList fields;
-  Cells cells;
-  if (!db.isOpen()) {
-    if (error) *error = QStringLiteral("database not open");
+  for (int i = 0; i < n; ++i) fields << r.ColumnName(i);
+  Cells cells(n);
+  while (r.Next())
+    for (int i = 0; i < n; ++i) cells.Append(r.Value(i));
+  if (!r.Ok()) {
+    if (error) *error = r.Error();
     return false;
   }
-  sqlite3* handle = SqliteHandle(db, query.params);
-  const bool ok = handle ? LoadSqlite(handle, query, &fields, &cells, error)
-                         : LoadQuery(db, query, &fields, &cells, error);
-  if (!ok) return false;
   SetFields(fields);
   cells_ = std::move(cells);
   return true;
@@ -227,6 +119,35 @@ int GridDataset::AppendRow(const QVariantList& values) {
 
 void GridDataset::RemoveRow(int row) {
   if (row >= 0 && row < RowCount()) cells_.RemoveRow(row);
+}
+
+void GridDataset::KeepRows(const std::vector<int>& rows) {
+  // Row p holds the original row who[p]; where[] is the inverse.
+  const int count = RowCount();
+  std::vector<int> who(static_cast<size_t>(count));
+  std::vector<int> where(static_cast<size_t>(count));
+  for (int r = 0; r < count; ++r) who[r] = where[r] = r;
+  int target = 0;
+  for (const int r : rows) {
+    const int p = where[r];
+    if (p != target) {
+      cells_.SwapRows(p, target);
+      std::swap(who[p], who[target]);
+      where[who[p]] = p;
+      where[who[target]] = target;
+    }
+    ++target;
+  }
+  cells_.Truncate(target);
+}
+
+void GridDataset::Cells::Truncate(int rows) {
+  if (rows >= Rows()) return;
+  count_ = rows * width_;
+  const size_t keepBlocks = (static_cast<size_t>(rows) + kBlockRows - 1) / kBlockRows;
+  blocks_.resize(keepBlocks);
+  if (!blocks_.empty())
+    blocks_.back().resize(count_ - (static_cast<int>(keepBlocks) - 1) * kBlockRows * width_);
 }
 
 void GridDataset::Cells::RemoveRow(int row) {

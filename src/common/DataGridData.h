@@ -98,6 +98,9 @@ class GridDataset {
   void Set(int row, int field, const QVariant& value) { cells_.At(row, field) = value; }
   int AppendRow(const QVariantList& valuesInFieldOrder);  // returns the new row's index
   void RemoveRow(int row);
+  // Keeps the rows at these distinct indexes, in this order (filtering and
+  // sorting in memory); the rows are swapped in place, nothing is copied.
+  void KeepRows(const std::vector<int>& rows);
 
   // Row-major cells in blocks of rows: growing never moves what was read, which
   // halves the time of reading a long list.
@@ -120,6 +123,10 @@ class GridDataset {
       return blocks_[row / kBlockRows][(row % kBlockRows) * width_ + field];
     }
     void RemoveRow(int row);
+    void SwapRows(int a, int b) {
+      for (int f = 0; f < width_; ++f) At(a, f).swap(At(b, f));
+    }
+    void Truncate(int rows);  // drops the rows from this one on
 
    private:
     static constexpr int kBlockRows = 512;

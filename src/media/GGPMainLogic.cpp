@@ -90,32 +90,7 @@ GridQuery ListQuery(const ClassScope& scope, const Filters& f, const QList<int>&
   AddContains(q, QStringLiteral("g.AreaClass"), f.area);
   if (f.useStu >= UseDisabled && f.useStu <= UseSuspended)
     q.Add(QStringLiteral(" and g.UseStu = ?"), {f.useStu});
-  q.Add(QStringLiteral(" order by g.AreaClass, g.DRoute, g.DPosition, g.GGPCode"));
   return q;
-}
-
-bool PassesReserve(int reserveFilter, const Occupancy::Counts& c) {
-  switch (reserveFilter) {
-    case ReserveExcluded:
-      return !c.reserved;
-    case ReserveOnly:
-      return c.reserved;
-    default:
-      return true;
-  }
-}
-
-bool PassesState(int stateFilter, const Occupancy::Counts& c) {
-  switch (stateFilter) {
-    case StateFree:
-      return c.HasFreeSubPosition();
-    case StateBooked:
-      return c.ydCount >= 1;
-    case StatePublishing:
-      return c.fbCount >= 1;
-    default:
-      return true;
-  }
 }
 
 bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& filters,
@@ -127,34 +102,17 @@ bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& fi
     if (error) *error = status.error;
     return false;
   }
-  const int fId = ds.FieldIndex(QStringLiteral("ID"));
-  const int fSon = ds.FieldIndex(QStringLiteral("SonPosCount"));
-  const int fFB = ds.FieldIndex(QStringLiteral("FBCount"));
-  const int fKX = ds.FieldIndex(QStringLiteral("KXCount"));
-  const int fYD = ds.FieldIndex(QStringLiteral("YDCount"));
-  const bool filtering = filters.reserve != ReserveIncluded || filters.state != StateAll;
-
-  GridDataset kept;
-  if (filtering) kept.Reset(ds.Fields());
-  QVariantList values;
-  for (int r = 0; r < ds.RowCount(); ++r) {
-    Occupancy::Counts c;
-    if (const Occupancy::Counts* found = status.Find(ds.At(r, fId).toInt())) {
-      c = *found;
-    } else {  // stored after the counts were taken: nothing can book it yet
-      c.sonPosCount = ds.At(r, fSon).toInt();
-      c.kxCount = c.sonPosCount;
-    }
-    ds.Set(r, fFB, c.fbCount);
-    ds.Set(r, fKX, c.kxCount);
-    ds.Set(r, fYD, c.ydCount);
-    if (!filtering) continue;
-    if (!PassesReserve(filters.reserve, c) || !PassesState(filters.state, c)) continue;
-    values.clear();
-    for (int f = 0; f < ds.FieldCount(); ++f) values << ds.At(r, f);
-    kept.AppendRow(values);
-  }
-  *rows = filtering ? std::move(kept) : std::move(ds);
+  const int reserve = filters.reserve;
+  const int state = filters.state;
+  std::function<bool(const Occupancy::Counts&)> keep;
+  if (reserve != ReserveIncluded || state != StateAll)
+    keep = [reserve, state](const Occupancy::Counts& c) {
+      return GGPStu::PassesReserve(reserve, c) && GGPStu::PassesState(state, c);
+    };
+  GGPStu::MergeCounts(&ds, status, keep,
+                      {QStringLiteral("AreaClass"), QStringLiteral("DRoute"),
+                       QStringLiteral("DPosition"), QStringLiteral("GGPCode")});
+  *rows = std::move(ds);
   return true;
 }
 

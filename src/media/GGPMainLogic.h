@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/DataGridData.h"
+#include "media/GGPStuLogic.h"
 #include "media/Occupancy.h"
 #include "media/SelectGGPFile.h"
 
@@ -36,8 +37,14 @@ QStringList UseStuItems();   // "禁用", "启用", "暂时停用", "全部"
 QStringList ReserveItems();  // "包含预留", "不含预留", "仅预留"
 QStringList StateItems();    // "全部", "空闲", "预订", "发布中"
 enum UseStuFilter { UseDisabled = 0, UseEnabled = 1, UseSuspended = 2, UseAll = 3 };
-enum ReserveFilter { ReserveIncluded = 0, ReserveExcluded = 1, ReserveOnly = 2 };
-enum StateFilter { StateAll = 0, StateFree = 1, StateBooked = 2, StatePublishing = 3 };
+// The two in-memory filters mean what they mean in the status window.
+using GGPStu::ReserveExcluded;
+using GGPStu::ReserveIncluded;
+using GGPStu::ReserveOnly;
+using GGPStu::StateAll;
+using GGPStu::StateBooked;
+using GGPStu::StateFree;
+using GGPStu::StatePublishing;
 
 struct Filters {
   // Contains-matches on typed text; empty adds nothing.
@@ -66,7 +73,7 @@ struct ClassScope {
 
 // The select of the list: TGGP with SalerName, PosBandName and zero
 // placeholders for the counts, restricted by the class and the SQL filters,
-// ordered by AreaClass, DRoute, DPosition, GGPCode. Typed text is bound.
+// unordered (LoadList orders the rows). Typed text is bound.
 // Of the custom columns SelfDField1..24 only the numbers in customColumns are
 // read (the ones in use: the others are hidden and cost a third of the time).
 GridQuery ListQuery(const ClassScope& scope, const Filters& filters,
@@ -76,15 +83,12 @@ GridQuery ListQuery(const ClassScope& scope, const Filters& filters,
 QStringList CountFields();  // FBCount, KXCount, YDCount
 
 // Runs the select, fills FBCount, KXCount and YDCount from the occupancy
-// module (one computation for all rows at one moment) and keeps the rows the
+// module (one computation for all rows at one moment), orders the rows by
+// AreaClass, DRoute, DPosition, GGPCode and keeps the rows the
 // reservation and state filters pass. False with the database's text in
 // *error; *rows is then left as it was.
 bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& filters,
               const QList<int>& customColumns, GridDataset* rows, QString* error = nullptr);
-
-// Whether a board with these counts passes the two in-memory filters.
-bool PassesReserve(int reserveFilter, const Occupancy::Counts& c);
-bool PassesState(int stateFilter, const Occupancy::Counts& c);
 
 // The suggestion lists of the filter boxes: the distinct stored values.
 struct Suggestions {

@@ -1,5 +1,7 @@
 #include "media/GGPStuLogic.h"
 
+#include <algorithm>
+
 #include "datastore/SqlDialect.h"
 #include "datastore/TDM.h"
 #include "media/SelfDefFields.h"
@@ -75,20 +77,25 @@ GridQuery ListQuery(const ClassScope& scope, const Filters& f, const QList<int>&
   for (const int n : customColumns)
     if (n >= 1 && n <= SelfDefFields::kCount)
       custom += QStringLiteral(", g.") + SelfDefFields::FieldName(n);
-  // The newest line and the newest repair are found through the boards'
-  // indexes, one look-up per listed board.
+  // The newest line is read from the index on (GGPID, ID, MainID, IsZS) alone,
+  // one seek per listed board; joining the line itself costs a table look-up
+  // per board and is several times slower.
   GridQuery q(
       QStringLiteral(
           "select g.ID, e.Name as SalerName, g.AreaClass, g.DRoute, g.DPosition, "
           "g.ClassCode, g.GGPCode, g.MideaType, g.MideaStyle, g.GGPName, g.Address, g.Size, "
           "g.SonPosCount, g.XZDesp, g.AreaCount, 0 as ActStu, 0 as FBCount, "
-          "n.MainID, c.PubStart, c.PubEnd, c.PubContent, c.ClientID, b.Name as ClientName, "
-          "ifnull(n.IsZS, 0) <> 0 as IsZS, x.XZDate, x.XZContent") +
+          "g.MainID, c.PubStart, c.PubEnd, c.PubContent, c.ClientID, b.Name as ClientName, "
+          "ifnull(g.NewestIsZS, 0) <> 0 as IsZS, x.XZDate, x.XZContent") +
       custom +
-      QStringLiteral(" from TGGP g left join TEmployee e on e.ID = g.SalerID "
-                     "left join TContractDetail n on n.ID = "
-                     "(select max(d.ID) from TContractDetail d where d.GGPID = g.ID) "
-                     "left join TContract c on c.ID = n.MainID "
+      QStringLiteral(" from (select t.*, "
+                     "(select d.MainID from TContractDetail d where d.GGPID = t.ID "
+                     "order by d.ID desc limit 1) as MainID, "
+                     "(select d.IsZS from TContractDetail d where d.GGPID = t.ID "
+                     "order by d.ID desc limit 1) as NewestIsZS "
+                     "from TGGP t) g "
+                     "left join TEmployee e on e.ID = g.SalerID "
+                     "left join TContract c on c.ID = g.MainID "
                      "left join TBuy b on b.ID = c.ClientID "
                      "left join TXZDetail x on x.ID = "
                      "(select max(r.ID) from TXZDetail r where r.GGPID = g.ID) "
@@ -124,20 +131,21 @@ GridQuery ListQuery(const ClassScope& scope, const Filters& f, const QList<int>&
                          "(select t.ID from TBuy t where t.Name") +
               Sql::LikeClause() + QStringLiteral(")))"),
           {Sql::LikeContains(f.client)});
-  q.Add(QStringLiteral(" order by g.AreaClass, g.DRoute, g.DPosition, g.GGPCode"));
   return q;
 }
 
 void MergeCounts(GridDataset* rows, const Occupancy::Status& status,
-                 const std::function<bool(const Occupancy::Counts&)>& keep) {
+                 const std::function<bool(const Occupancy::Counts&)>& keep,
+                 const QStringList& orderBy) {
   GridDataset& ds = *rows;
   const int fId = ds.FieldIndex(QStringLiteral("ID"));
   const int fSon = ds.FieldIndex(QStringLiteral("SonPosCount"));
   const int fAct = ds.FieldIndex(QStringLiteral("ActStu"));
   const int fFB = ds.FieldIndex(QStringLiteral("FBCount"));
-  GridDataset kept;
-  if (keep) kept.Reset(ds.Fields());
-  QVariantList values;
+  const int fKX = ds.FieldIndex(QStringLiteral("KXCount"));
+  const int fYD = ds.FieldIndex(QStringLiteral("YDCount"));
+  std::vector<int> kept;
+  kept.reserve(static_cast<size_t>(ds.RowCount()));
   for (int r = 0; r < ds.RowCount(); ++r) {
     Occupancy::Counts c;
     if (const Occupancy::Counts* found = status.Find(ds.At(r, fId).toInt())) {
@@ -150,12 +158,30 @@ void MergeCounts(GridDataset* rows, const Occupancy::Status& status,
     }
     if (fAct >= 0) ds.Set(r, fAct, static_cast<int>(c.state));
     if (fFB >= 0) ds.Set(r, fFB, c.fbCount);
-    if (!keep || !keep(c)) continue;
-    values.clear();
-    for (int f = 0; f < ds.FieldCount(); ++f) values << ds.At(r, f);
-    kept.AppendRow(values);
+    if (fKX >= 0) ds.Set(r, fKX, c.kxCount);
+    if (fYD >= 0) ds.Set(r, fYD, c.ydCount);
+    if (!keep || keep(c)) kept.push_back(r);
   }
-  if (keep) ds = std::move(kept);
+  if (!orderBy.isEmpty()) {
+    // The keys are taken out once: converting them in every comparison costs
+    // more than the sort itself. Empty values come first, as NULL in SQL.
+    std::vector<int> fields;
+    for (const QString& f : orderBy)
+      if (const int i = ds.FieldIndex(f); i >= 0) fields.push_back(i);
+    const size_t width = fields.size();
+    std::vector<QString> keys(static_cast<size_t>(ds.RowCount()) * width);
+    for (const int r : kept)
+      for (size_t k = 0; k < width; ++k)
+        keys[static_cast<size_t>(r) * width + k] = ds.At(r, fields[k]).toString();
+    std::stable_sort(kept.begin(), kept.end(), [&keys, width](int a, int b) {
+      const QString* x = keys.data() + static_cast<size_t>(a) * width;
+      const QString* y = keys.data() + static_cast<size_t>(b) * width;
+      for (size_t k = 0; k < width; ++k)
+        if (const int c = x[k].compare(y[k]); c != 0) return c < 0;
+      return false;
+    });
+  }
+  if (static_cast<int>(kept.size()) != ds.RowCount() || !orderBy.isEmpty()) ds.KeepRows(kept);
 }
 
 bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& filters,
@@ -174,7 +200,9 @@ bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& fi
     keep = [reserve, state](const Occupancy::Counts& c) {
       return PassesReserve(reserve, c) && PassesState(state, c);
     };
-  MergeCounts(&ds, status, keep);
+  MergeCounts(&ds, status, keep,
+              {QStringLiteral("AreaClass"), QStringLiteral("DRoute"), QStringLiteral("DPosition"),
+               QStringLiteral("GGPCode")});
   *rows = std::move(ds);
   return true;
 }

@@ -57,14 +57,15 @@ struct ClassScope {
 // The select of the list: the enabled billboards with the salesperson's name,
 // the newest contract line (its contract's period, content and client, and
 // whether it is a gift, IsZS 0/1) and the newest repair, and zero
-// placeholders for ActStu (the Occupancy::State code) and FBCount, ordered by
-// AreaClass, DRoute, DPosition, GGPCode. customColumns
+// placeholders for ActStu (the Occupancy::State code) and FBCount, unordered
+// (LoadList orders them). customColumns
 // names the SelfDField<n> columns to read (the others are not selected).
 GridQuery ListQuery(const ClassScope& scope, const Filters& filters,
                     const QList<int>& customColumns);
 
 // Runs the select, fills the count fields of every row from one occupancy
-// computation and keeps the rows the reservation and state filters pass.
+// computation, keeps the rows the reservation and state filters pass and
+// orders them by AreaClass, DRoute, DPosition, GGPCode.
 // False with the database's text in *error; *rows is then left as it was.
 bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& filters,
               const QList<int>& customColumns, GridDataset* rows, QString* error = nullptr);
@@ -84,12 +85,15 @@ void AddContains(GridQuery& q, const QString& column, const QString& typed);
 // whose name contains the typed text.
 void AddSalerFilter(GridQuery& q, const QString& salerIdColumn, const QString& typed);
 
-// Puts the state (ActStu) and FBCount of status into the rows that have those
-// fields and keeps the rows keep accepts (all without keep); rows are matched
-// by their ID field.
+// Puts the state (ActStu), FBCount, KXCount and YDCount of status into the
+// rows that have those fields and keeps the rows keep accepts (all without keep); rows are matched
+// by their ID field. With orderBy the kept rows are sorted on those fields by
+// code point, empty values first, as an SQL "order by" would: sorting here is
+// several times faster than the engine's sorter on rows this wide.
 // A row stored after the counts were taken gets a board nothing books.
 void MergeCounts(GridDataset* rows, const Occupancy::Status& status,
-                 const std::function<bool(const Occupancy::Counts&)>& keep);
+                 const std::function<bool(const Occupancy::Counts&)>& keep,
+                 const QStringList& orderBy = {});
 
 // The row colour of a state: sky blue publishing, light yellow booked, white
 // free.

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "datastore/Dates.h"
+#include "datastore/RowReader.h"
 #include "datastore/SqlDialect.h"
 
 namespace Occupancy {
@@ -88,17 +89,20 @@ bool ReservedBoards(const QSqlDatabase& db, const Moment& at, std::vector<int>* 
 Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
   Status s;
   s.at = at;
-  QSqlQuery boards(db);
-  if (!Prepare(boards, QStringLiteral("select ID, UseStu, SonPosCount from TGGP order by ID"),
-               &s.error) ||
-      !Exec(boards, &s.error))
+  RowReader boards(db);
+  if (!boards.Exec(QStringLiteral("select ID, UseStu, SonPosCount from TGGP order by ID"), {},
+                   &s.error))
     return s;
-  while (boards.next()) {
+  while (boards.Next()) {
     Counts c;
-    c.ggpId = boards.value(0).toInt();
-    c.useStu = boards.value(1).toInt();
-    c.sonPosCount = boards.value(2).toInt();
+    c.ggpId = static_cast<int>(boards.Int(0));
+    c.useStu = static_cast<int>(boards.Int(1));
+    c.sonPosCount = static_cast<int>(boards.Int(2));
     s.boards.push_back(c);
+  }
+  if (!boards.Ok()) {
+    s.error = boards.Error();
+    return s;
   }
   std::unordered_map<int, Counts*> byId;
   byId.reserve(s.boards.size());
@@ -107,33 +111,33 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
   // Only contracts still running or still to come can count. Two disjoint
   // ranges, each read through its index on TContract, and the sums taken here:
   // a grouped statement makes the engine walk every line in board order.
-  QSqlQuery lines(db);
-  if (!Prepare(lines,
-               QStringLiteral("select d.GGPID, c.PubStart, d.UseSonPos "
-                              "from TContract c inner join TContractDetail d on d.MainID = c.ID "
-                              "where c.PubEnd >= ? "
-                              "union all "
-                              "select d.GGPID, c.PubStart, d.UseSonPos "
-                              "from TContract c inner join TContractDetail d on d.MainID = c.ID "
-                              "where c.PubStart > ? and (c.PubEnd < ? or c.PubEnd is null)"),
-               &s.error))
+  RowReader lines(db);
+  if (!lines.Exec(QStringLiteral("select d.GGPID, c.PubStart, d.UseSonPos "
+                                 "from TContract c inner join TContractDetail d on d.MainID = c.ID "
+                                 "where c.PubEnd >= ? "
+                                 "union all "
+                                 "select d.GGPID, c.PubStart, d.UseSonPos "
+                                 "from TContract c inner join TContractDetail d on d.MainID = c.ID "
+                                 "where c.PubStart > ? and (c.PubEnd < ? or c.PubEnd is null)"),
+                  {at.now, at.now, at.now}, &s.error))
     return s;
-  for (int i = 0; i < 3; ++i) lines.addBindValue(at.now);
-  if (!Exec(lines, &s.error)) return s;
-  while (lines.next()) {
-    const QVariant start = lines.value(1);
-    if (start.isNull()) continue;  // compares as neither started nor to come
-    const auto found = byId.find(lines.value(0).toInt());
+  while (lines.Next()) {
+    if (lines.IsNull(1)) continue;  // compares as neither started nor to come
+    const auto found = byId.find(static_cast<int>(lines.Int(0)));
     if (found == byId.end()) continue;  // a line of a deleted board has no row to show
     Counts* c = found->second;
-    const int sonPos = lines.value(2).toInt();
-    if (start.toDouble() <= at.now) {
+    const int sonPos = static_cast<int>(lines.Int(2));
+    if (lines.Double(1) <= at.now) {
       c->fbCount += sonPos;
       ++c->fbLines;
     } else {
       c->ydCount += sonPos;
       ++c->ydLines;
     }
+  }
+  if (!lines.Ok()) {
+    s.error = lines.Error();
+    return s;
   }
 
   std::vector<int> reserved;
@@ -196,13 +200,11 @@ DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& t
                 QStringLiteral("where c.PubStart < ? and c.PubEnd >= ?");
   if (options.onlyBoard > 0) sql += QStringLiteral(" and d.GGPID = ?");
   if (options.excludeContractId > 0) sql += QStringLiteral(" and c.ID <> ?");
-  QSqlQuery q(db);
-  if (!Prepare(q, sql, &g.error)) return g;
-  q.addBindValue(Dates::FromDate(to) + 1);
-  q.addBindValue(Dates::FromDate(from));
-  if (options.onlyBoard > 0) q.addBindValue(options.onlyBoard);
-  if (options.excludeContractId > 0) q.addBindValue(options.excludeContractId);
-  if (!Exec(q, &g.error)) return g;
+  QVariantList params{Dates::FromDate(to) + 1, Dates::FromDate(from)};
+  if (options.onlyBoard > 0) params << options.onlyBoard;
+  if (options.excludeContractId > 0) params << options.excludeContractId;
+  RowReader q(db);
+  if (!q.Exec(sql, params, &g.error)) return g;
 
   // First the lines as day spans, then one difference array per booked board
   // (+v on the first day, -v after the last) summed up in place.
@@ -210,12 +212,15 @@ DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& t
     int id, first, last, value;
   };
   std::vector<Event> events;
-  while (q.next()) {
-    const DaySpan span =
-        SpanIn(q.value(1).toDouble(), q.value(2).toDouble(), from, to, options.rule);
+  while (q.Next()) {
+    const DaySpan span = SpanIn(q.Double(1), q.Double(2), from, to, options.rule);
     if (span.IsEmpty()) continue;
-    const int value = options.measure == Measure::Lines ? 1 : q.value(3).toInt();
-    events.push_back(Event{q.value(0).toInt(), span.first, span.last, value});
+    const int value = options.measure == Measure::Lines ? 1 : static_cast<int>(q.Int(3));
+    events.push_back(Event{static_cast<int>(q.Int(0)), span.first, span.last, value});
+  }
+  if (!q.Ok()) {
+    g.error = q.Error();
+    return g;
   }
   std::sort(events.begin(), events.end(),
             [](const Event& a, const Event& b) { return a.id < b.id; });

@@ -22,7 +22,6 @@ GridQuery ListQuery(const Filters& f) {
   GGPStu::AddSalerFilter(q, QStringLiteral("g.SalerID"), f.saler);
   GGPStu::AddContains(q, QStringLiteral("g.DPosition"), f.position);
   GGPStu::AddContains(q, QStringLiteral("g.DRoute"), f.route);
-  q.Add(QStringLiteral(" order by g.AreaClass, g.GGPCode"));
   return q;
 }
 
@@ -35,9 +34,11 @@ bool LoadList(const QSqlDatabase& db, const Filters& filters, GridDataset* rows,
     return false;
   }
   const int reserve = filters.reserve;
-  GGPStu::MergeCounts(&ds, status, [reserve](const Occupancy::Counts& c) {
-    return c.IsIdleAlarm() && GGPStu::PassesReserve(reserve, c);
-  });
+  GGPStu::MergeCounts(&ds, status,
+                      [reserve](const Occupancy::Counts& c) {
+                        return c.IsIdleAlarm() && GGPStu::PassesReserve(reserve, c);
+                      },
+                      {QStringLiteral("AreaClass"), QStringLiteral("GGPCode")});
   *rows = std::move(ds);
   return true;
 }

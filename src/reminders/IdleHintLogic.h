@@ -23,11 +23,12 @@ struct Filters {
 };
 
 // The enabled billboards passing the text filters, with zero placeholders for
-// FBCount, ordered by AreaClass and GGPCode.
+// FBCount (LoadList orders them).
 GridQuery ListQuery(const Filters& filters);
 
 // Runs the select and keeps the idle-alarm boards (occupancy module: enabled,
-// KXCount > 0 now) that pass the reservation filter, with their counts.
+// KXCount > 0 now) that pass the reservation filter, with their counts,
+// ordered by AreaClass and GGPCode.
 // False with the database's text in *error; *rows is then left as it was.
 bool LoadList(const QSqlDatabase& db, const Filters& filters, GridDataset* rows,
               QString* error = nullptr);

@@ -107,3 +107,37 @@ TEST(GridTitles, BandsGroupNeighboursWithTheSameUpperCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows kept in a new order must carry all their cells along, across the
+// 512-row blocks the cells are stored in.
+TEST(GridDatasetKeepRows, KeepsTheNamedRowsInTheirOrder) {
+  struct Case {
+    const char* name;
+    int rows;
+    std::vector<int> keep;
+  } const cases[] = {
+      {"reversed", 5, {4, 3, 2, 1, 0}},
+      {"filtered and rotated", 6, {5, 0, 3}},
+      {"none", 3, {}},
+      {"unchanged", 3, {0, 1, 2}},
+      {"across blocks", 1300, {1299, 7, 512, 1024, 0, 600}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridDataset ds;
+    ds.Reset({"ID", "Text"});
+    for (int r = 0; r < c.rows; ++r) ds.AppendRow({r, QStringLiteral("row %1").arg(r)});
+    ds.KeepRows(c.keep);
+    ASSERT_EQ(ds.RowCount(), static_cast<int>(c.keep.size()));
+    for (int i = 0; i < ds.RowCount(); ++i) {
+      EXPECT_EQ(ds.At(i, 0).toInt(), c.keep[i]);
+      EXPECT_EQ(ds.At(i, 1).toString(), QStringLiteral("row %1").arg(c.keep[i]));
+    }
+    ds.AppendRow({-1, QStringLiteral("added")});  // still appends after the kept rows
+    EXPECT_EQ(ds.At(ds.RowCount() - 1, 1).toString(), "added");
+  }
+}
+
+}  // namespace

@@ -90,16 +90,20 @@ TEST_F(GGPMainListTest, UseStateFilterAndOrder) {
   Board("B2", {{"AreaClass", "A区"}, {"DRoute", "2路"}});
   Board("B1", {{"AreaClass", "A区"}, {"DRoute", "1路"}});
   Board("B0", {{"AreaClass", "B区"}, {"DRoute", "0路"}});
+  Board("N0", {{"AreaClass", QVariant()}});  // no area sorts first, as NULL in SQL
   Board("D", {{"UseStu", 0}});
   Board("S", {{"UseStu", 2}});
-  Filters filters;                                             // default 启用
-  EXPECT_EQ(Codes(filters), (QStringList{"B1", "B2", "B0"}));  // AreaClass, DRoute, ...
+  Filters filters;                                                   // default 启用
+  EXPECT_EQ(Codes(filters), (QStringList{"N0", "B1", "B2", "B0"}));  // AreaClass, DRoute, ...
+  filters.state = StateFree;                                         // filtered and ordered
+  EXPECT_EQ(Codes(filters), (QStringList{"N0", "B1", "B2", "B0"}));
+  filters.state = StateAll;
   filters.useStu = UseDisabled;
   EXPECT_EQ(Codes(filters), QStringList{"D"});
   filters.useStu = UseSuspended;
   EXPECT_EQ(Codes(filters), QStringList{"S"});
   filters.useStu = UseAll;
-  EXPECT_EQ(Codes(filters).size(), 5);
+  EXPECT_EQ(Codes(filters).size(), 6);
 }
 
 TEST_F(GGPMainListTest, ClassSubtreeAndAreaListOfTheClassItself) {

@@ -1,0 +1,152 @@
+#include "datastore/RowReader.h"
+
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+bool IsNumber(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The connection's own SQLite handle when every parameter is of a kind bound
+// here; null otherwise.
+sqlite3* SqliteHandle(const QSqlDatabase& db, const QVariantList& params) {
+  const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  for (const QVariant& v : params)
+    if (!v.isNull() && !IsNumber(v) && v.typeId() != QMetaType::QString &&
+        v.typeId() != QMetaType::QByteArray)
+      return nullptr;
+  return *static_cast<sqlite3* const*>(h.data());
+}
+
+}  // namespace
+
+RowReader::RowReader(const QSqlDatabase& db) : db_(db), query_(db) {}
+
+RowReader::~RowReader() { sqlite3_finalize(st_); }
+
+bool RowReader::Fail() {
+  error_ = QString::fromUtf8(sqlite3_errmsg(handle_));
+  if (error_.isEmpty()) error_ = QStringLiteral("SQLite error");
+  sqlite3_finalize(st_);
+  st_ = nullptr;
+  return false;
+}
+
+bool RowReader::Exec(const QString& sql, const QVariantList& params, QString* error) {
+  error_.clear();
+  if (!db_.isOpen()) {
+    error_ = QStringLiteral("database not open");
+  } else if ((handle_ = SqliteHandle(db_, params))) {
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle_, text.constData(), static_cast<int>(text.size()), &st_,
+                           nullptr) != SQLITE_OK) {
+      Fail();
+    } else {
+      for (int i = 0; i < params.size() && error_.isEmpty(); ++i) {
+        const QVariant& v = params[i];
+        int rc;
+        if (v.isNull()) {
+          rc = sqlite3_bind_null(st_, i + 1);
+        } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+          rc = sqlite3_bind_double(st_, i + 1, v.toDouble());
+        } else if (IsNumber(v)) {
+          rc = sqlite3_bind_int64(st_, i + 1, v.toLongLong());
+        } else if (v.typeId() == QMetaType::QByteArray) {
+          const QByteArray b = v.toByteArray();
+          rc = sqlite3_bind_blob(st_, i + 1, b.constData(), static_cast<int>(b.size()),
+                                 SQLITE_TRANSIENT);
+        } else {
+          const QByteArray t = v.toString().toUtf8();
+          rc = sqlite3_bind_text(st_, i + 1, t.constData(), static_cast<int>(t.size()),
+                                 SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) Fail();
+      }
+    }
+  } else {
+    query_.setForwardOnly(true);
+    bool ok = query_.prepare(sql);
+    if (ok) {
+      for (int i = 0; i < params.size(); ++i) query_.bindValue(i, params[i]);
+      ok = query_.exec();
+    }
+    if (!ok) error_ = query_.lastError().text();
+  }
+  if (error && !error_.isEmpty()) *error = error_;
+  return error_.isEmpty();
+}
+
+bool RowReader::Next() {
+  if (!error_.isEmpty()) return false;
+  if (handle_) {
+    if (!st_ || done_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) return Fail();
+    done_ = true;  // the statement stays for the column names
+    return false;
+  }
+  if (query_.next()) return true;
+  if (query_.lastError().isValid()) error_ = query_.lastError().text();
+  return false;
+}
+
+int RowReader::ColumnCount() const {
+  return handle_ ? (st_ ? sqlite3_column_count(st_) : 0) : query_.record().count();
+}
+
+QString RowReader::ColumnName(int i) const {
+  return handle_ ? (st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString())
+                 : query_.record().fieldName(i);
+}
+
+QVariant RowReader::Value(int i) const {
+  if (!handle_) return query_.value(i);
+  switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_INTEGER:
+      return static_cast<qlonglong>(sqlite3_column_int64(st_, i));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(st_, i);
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)),
+                        sqlite3_column_bytes(st_, i));
+    default:
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
+                               sqlite3_column_bytes(st_, i));
+  }
+}
+
+bool RowReader::IsNull(int i) const {
+  return handle_ ? sqlite3_column_type(st_, i) == SQLITE_NULL : query_.value(i).isNull();
+}
+
+qlonglong RowReader::Int(int i) const {
+  return handle_ ? sqlite3_column_int64(st_, i) : query_.value(i).toLongLong();
+}
+
+double RowReader::Double(int i) const {
+  return handle_ ? sqlite3_column_double(st_, i) : query_.value(i).toDouble();
+}

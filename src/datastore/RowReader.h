@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Reads the rows of one select, forward only, for the large reads of the lists
+// and the occupancy module: tens of thousands of rows. QSqlQuery costs two to
+// four times the time of asking SQLite itself, so an SQLite connection is read
+// with the library directly; any other connection, or a parameter of a kind
+// this reader does not bind, goes through QSqlQuery.
+//
+//   RowReader r(db);
+//   if (!r.Exec(sql, {value}, &error)) ...;
+//   while (r.Next()) use(r.Int(0), r.Value(1));
+//   if (!r.Ok()) ... r.Error();
+class RowReader {
+ public:
+  explicit RowReader(const QSqlDatabase& db);
+  ~RowReader();
+  RowReader(const RowReader&) = delete;
+  RowReader& operator=(const RowReader&) = delete;
+
+  // Prepares, binds the parameters in order and runs the select. False with
+  // the database's text in *error.
+  bool Exec(const QString& sql, const QVariantList& params = {}, QString* error = nullptr);
+  // The next row; false at the end or after a read error (see Ok).
+  bool Next();
+  bool Ok() const { return error_.isEmpty(); }
+  const QString& Error() const { return error_; }
+
+  int ColumnCount() const;
+  QString ColumnName(int i) const;
+  // Integers as qlonglong, reals as double, texts as QString, blobs as
+  // QByteArray, NULL as an invalid QVariant.
+  QVariant Value(int i) const;
+  bool IsNull(int i) const;
+  qlonglong Int(int i) const;  // NULL reads as 0
+  double Double(int i) const;  // NULL reads as 0
+
+ private:
+  bool Fail();
+
+  QSqlDatabase db_;
+  sqlite3* handle_ = nullptr;
+  sqlite3_stmt* st_ = nullptr;
+  bool done_ = false;
+  QSqlQuery query_;
+  QString error_;
+};
