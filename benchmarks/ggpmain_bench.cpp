@@ -12,10 +12,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchCompany.h"
 #include "common/DataGrid.h"
-#include "common/DemoData.h"
-#include "datastore/AppSettings.h"
-#include "datastore/Installer.h"
 #include "datastore/TDM.h"
 #include "media/GGPClass.h"
 #include "media/GGPMainLogic.h"
@@ -24,37 +22,13 @@
 
 namespace {
 
-constexpr int kBoards = 20000;
-
 std::unique_ptr<TDM> g_dm;
 
 QSqlDatabase Db() { return g_dm->ADOLocal(); }
 
 bool OpenCompany() {
-  const QString dir = qEnvironmentVariableIsSet("KORVAN_BENCH_DIR")
-                          ? qEnvironmentVariable("KORVAN_BENCH_DIR")
-                          : QDir::temp().filePath(QStringLiteral("korvan-ggpmain-bench-%1-%2")
-                                                      .arg(kBoards)
-                                                      .arg(DemoData::kDefaultSeed));
-  if (!Installer::Install(dir).ok) return false;
-  g_dm = std::make_unique<TDM>(dir, AppSettings::Load(dir));
-  if (!g_dm->Open()) return false;
-  if (g_dm->GetDataBySQL(QStringLiteral("select count(*) from TGGP")).toInt() == 0) {
-    std::fprintf(stderr, "generating %d billboards in %s ...\n", kBoards, qPrintable(dir));
-    DemoData::Options o;
-    o.boards = kBoards;
-    const auto r = DemoData::Generate(*g_dm, o);
-    if (!r.ok) {
-      std::fprintf(stderr, "%s\n", qPrintable(r.error));
-      return false;
-    }
-  }
-  std::fprintf(
-      stderr, "%s billboards, %s contract lines in %s\n",
-      qPrintable(g_dm->GetDataBySQL(QStringLiteral("select count(*) from TGGP"))),
-      qPrintable(g_dm->GetDataBySQL(QStringLiteral("select count(*) from TContractDetail"))),
-      qPrintable(dir));
-  return true;
+  g_dm = OpenBenchCompany();
+  return g_dm != nullptr;
 }
 
 void Load(benchmark::State& state, const GGPMain::ClassScope& scope,

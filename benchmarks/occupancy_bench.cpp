@@ -13,16 +13,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "common/DemoData.h"
-#include "datastore/AppSettings.h"
+#include "BenchCompany.h"
 #include "datastore/Dates.h"
-#include "datastore/Installer.h"
 #include "datastore/TDM.h"
 #include "media/Occupancy.h"
 
 namespace {
-
-constexpr int kBoards = 20000;
 
 std::unique_ptr<TDM> g_dm;
 int g_busyBoard = 0;  // the board with the most lines, for the one-board figures
@@ -30,38 +26,16 @@ int g_busyBoard = 0;  // the board with the most lines, for the one-board figure
 QSqlDatabase Db() { return g_dm->ADOLocal(); }
 
 bool OpenCompany() {
-  const QString dir = qEnvironmentVariableIsSet("KORVAN_BENCH_DIR")
-                          ? qEnvironmentVariable("KORVAN_BENCH_DIR")
-                          : QDir::temp().filePath(QStringLiteral("korvan-occupancy-bench-%1-%2")
-                                                      .arg(kBoards)
-                                                      .arg(DemoData::kDefaultSeed));
-  if (!Installer::Install(dir).ok) return false;
-  g_dm = std::make_unique<TDM>(dir, AppSettings::Load(dir));
-  if (!g_dm->Open()) return false;
+  g_dm = OpenBenchCompany();
+  if (!g_dm) return false;
   if (qEnvironmentVariableIsSet("KORVAN_BENCH_CACHE_MIB")) {
     const int kib = qEnvironmentVariableIntValue("KORVAN_BENCH_CACHE_MIB") * 1024;
     g_dm->Execute(QStringLiteral("pragma cache_size = -%1").arg(kib));
     std::fprintf(stderr, "page cache %d KiB\n", kib);
   }
-  if (g_dm->GetDataBySQL(QStringLiteral("select count(*) from TGGP")).toInt() == 0) {
-    std::fprintf(stderr, "generating %d billboards in %s ...\n", kBoards, qPrintable(dir));
-    DemoData::Options o;
-    o.boards = kBoards;
-    const auto r = DemoData::Generate(*g_dm, o);
-    if (!r.ok) {
-      std::fprintf(stderr, "%s\n", qPrintable(r.error));
-      return false;
-    }
-  }
   g_busyBoard = g_dm->GetDataBySQL(QStringLiteral("select GGPID from TContractDetail group by "
                                                   "GGPID order by count(*) desc limit 1"))
                     .toInt();
-  std::fprintf(
-      stderr, "%s billboards, %s contracts, %s lines in %s\n",
-      qPrintable(g_dm->GetDataBySQL(QStringLiteral("select count(*) from TGGP"))),
-      qPrintable(g_dm->GetDataBySQL(QStringLiteral("select count(*) from TContract"))),
-      qPrintable(g_dm->GetDataBySQL(QStringLiteral("select count(*) from TContractDetail"))),
-      qPrintable(dir));
   return true;
 }
 

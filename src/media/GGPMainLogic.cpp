@@ -52,11 +52,6 @@ QString BoardColumns(const QList<int>& customColumns) {
   return cols.join(QStringLiteral(", "));
 }
 
-void AddContains(GridQuery& q, const QString& column, const QString& typed) {
-  if (typed.isEmpty()) return;
-  q.Add(QStringLiteral(" and ") + column + Sql::LikeClause(), {Sql::LikeContains(typed)});
-}
-
 }  // namespace
 
 QStringList CountFields() {
@@ -64,6 +59,8 @@ QStringList CountFields() {
 }
 
 GridQuery ListQuery(const ClassScope& scope, const Filters& f, const QList<int>& customColumns) {
+  using GGPStu::AddAddressOrName;
+  using GGPStu::AddContains;
   GridQuery q(QStringLiteral("select ") + BoardColumns(customColumns) +
               QStringLiteral(", e.Name as SalerName, b.Address as PosBandName, "
                              "0 as FBCount, 0 as KXCount, 0 as YDCount "
@@ -74,16 +71,7 @@ GridQuery ListQuery(const ClassScope& scope, const Filters& f, const QList<int>&
   AddContains(q, QStringLiteral("g.GGPCode"), f.code);
   AddContains(q, QStringLiteral("g.MideaType"), f.type);
   AddContains(q, QStringLiteral("g.MideaStyle"), f.style);
-  if (!f.addressOrName.isEmpty()) {
-    QStringList alternatives;
-    QVariantList values;
-    for (const char* column :
-         {"g.Address", "g.GGPName", "g.AreaClass", "g.AreaClassPY", "g.AddressPY"}) {
-      alternatives << QString::fromLatin1(column) + Sql::LikeClause();
-      values << Sql::LikeContains(f.addressOrName);
-    }
-    q.Add(QStringLiteral(" and (") + alternatives.join(QStringLiteral(" or ")) + u')', values);
-  }
+  AddAddressOrName(q, QStringLiteral("g"), f.addressOrName);
   AddContains(q, QStringLiteral("g.Size"), f.size);
   AddContains(q, QStringLiteral("g.DPosition"), f.position);
   AddContains(q, QStringLiteral("g.DRoute"), f.route);

@@ -65,6 +65,17 @@ void AddContains(GridQuery& q, const QString& column, const QString& typed) {
   q.Add(QStringLiteral(" and ") + column + Sql::LikeClause(), {Sql::LikeContains(typed)});
 }
 
+void AddAddressOrName(GridQuery& q, const QString& boardAlias, const QString& typed) {
+  if (typed.isEmpty()) return;
+  QStringList alternatives;
+  QVariantList values;
+  for (const char* column : {"Address", "GGPName", "AreaClass", "AreaClassPY", "AddressPY"}) {
+    alternatives << boardAlias + u'.' + QLatin1String(column) + Sql::LikeClause();
+    values << Sql::LikeContains(typed);
+  }
+  q.Add(QStringLiteral(" and (") + alternatives.join(QStringLiteral(" or ")) + u')', values);
+}
+
 void AddSalerFilter(GridQuery& q, const QString& salerIdColumn, const QString& typed) {
   if (typed.isEmpty()) return;
   q.Add(QStringLiteral(" and ") + salerIdColumn +
@@ -107,16 +118,7 @@ GridQuery ListQuery(const ClassScope& scope, const Filters& f, const QList<int>&
     q.Add(QStringLiteral(" and ifnull(g.ClassCode, '') = ?"), {scope.code});
   }
   AddContains(q, QStringLiteral("g.GGPCode"), f.code);
-  if (!f.addressOrName.isEmpty()) {
-    QStringList alternatives;
-    QVariantList values;
-    for (const char* column :
-         {"g.Address", "g.GGPName", "g.AreaClass", "g.AreaClassPY", "g.AddressPY"}) {
-      alternatives << QString::fromLatin1(column) + Sql::LikeClause();
-      values << Sql::LikeContains(f.addressOrName);
-    }
-    q.Add(QStringLiteral(" and (") + alternatives.join(QStringLiteral(" or ")) + u')', values);
-  }
+  AddAddressOrName(q, QStringLiteral("g"), f.addressOrName);
   AddContains(q, QStringLiteral("g.MideaType"), f.type);
   AddContains(q, QStringLiteral("g.MideaStyle"), f.style);
   AddContains(q, QStringLiteral("g.DPosition"), f.position);

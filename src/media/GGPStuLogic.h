@@ -81,6 +81,10 @@ Suggestions LoadSuggestions(TDM& dm);
 // " and column LIKE ?" with the typed text as a contains-match; nothing when
 // the text is empty.
 void AddContains(GridQuery& q, const QString& column, const QString& typed);
+// "位置/名称": Address, GGPName, AreaClass or the pinyin initials of the
+// address or area (AddressPY, AreaClassPY) contain the typed text; boardAlias
+// is the alias of TGGP in the select.
+void AddAddressOrName(GridQuery& q, const QString& boardAlias, const QString& typed);
 // The salesperson filter: the billboard's SalerID belongs to a staff member
 // whose name contains the typed text.
 void AddSalerFilter(GridQuery& q, const QString& salerIdColumn, const QString& typed);
