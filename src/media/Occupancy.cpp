@@ -5,7 +5,6 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "datastore/Dates.h"
 #include "datastore/RowReader.h"
@@ -104,9 +103,22 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
     s.error = boards.Error();
     return s;
   }
-  std::unordered_map<int, Counts*> byId;
-  byId.reserve(s.boards.size());
-  for (Counts& c : s.boards) byId.emplace(c.ggpId, &c);
+  // Board IDs are normally the table's dense row IDs: a direct index beats
+  // hashing on the hundred thousand lines looked up below. Sparse IDs are
+  // searched in the sorted list instead.
+  const qlonglong maxId = s.boards.empty() ? 0 : s.boards.back().ggpId;
+  const bool dense = maxId >= 0 && maxId <= 4 * static_cast<qlonglong>(s.boards.size()) + 1024;
+  std::vector<Counts*> byId(dense ? static_cast<size_t>(maxId) + 1 : 0, nullptr);
+  for (Counts& c : s.boards)
+    if (dense && c.ggpId >= 0) byId[static_cast<size_t>(c.ggpId)] = &c;
+  auto board = [&](qlonglong id) -> Counts* {
+    if (dense)
+      return id >= 0 && static_cast<size_t>(id) < byId.size() ? byId[static_cast<size_t>(id)]
+                                                              : nullptr;
+    const auto it = std::lower_bound(s.boards.begin(), s.boards.end(), id,
+                                     [](const Counts& c, qlonglong v) { return c.ggpId < v; });
+    return it != s.boards.end() && it->ggpId == id ? &*it : nullptr;
+  };
 
   // Only contracts still running or still to come can count. Two disjoint
   // ranges, each read through its index on TContract, and the sums taken here:
@@ -123,9 +135,8 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
     return s;
   while (lines.Next()) {
     if (lines.IsNull(1)) continue;  // compares as neither started nor to come
-    const auto found = byId.find(static_cast<int>(lines.Int(0)));
-    if (found == byId.end()) continue;  // a line of a deleted board has no row to show
-    Counts* c = found->second;
+    Counts* c = board(lines.Int(0));
+    if (!c) continue;  // a line of a deleted board has no row to show
     const int sonPos = static_cast<int>(lines.Int(2));
     if (lines.Double(1) <= at.now) {
       c->fbCount += sonPos;
@@ -143,7 +154,7 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
   std::vector<int> reserved;
   if (!ReservedBoards(db, at, &reserved, &s.error)) return s;
   for (const int id : reserved)
-    if (const auto found = byId.find(id); found != byId.end()) found->second->reserved = true;
+    if (Counts* c = board(id)) c->reserved = true;
 
   for (Counts& c : s.boards) {
     c.kxCount = c.sonPosCount - c.fbCount;

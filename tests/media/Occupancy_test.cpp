@@ -142,6 +142,25 @@ TEST_F(OccupancyTest, CurrentAndFutureContractsAndLineCounts) {
   EXPECT_EQ(c.kxCount, 0);
 }
 
+// Imported boards may carry IDs far above the others; their lines must still
+// reach them, and lines of deleted boards reach nobody.
+TEST_F(OccupancyTest, SparseBoardIdsAndDeletedBoards) {
+  const int near = Board(2);
+  const int far = static_cast<int>(f.Insert(
+      "insert into TGGP (ID, GGPCode, SonPosCount, UseStu) values (5000000, 'FAR', 3, 1)", {}));
+  ASSERT_EQ(far, 5000000);
+  Book(near, Day(-1), Day(1));
+  Book(far, Day(-1), Day(1), 2);
+  Book(far, Day(3), Day(9));
+  Reserve(far, Day(5));
+  Book(4999999, Day(-1), Day(1));  // no such board
+  const auto farCounts = CountsOf(far);
+  EXPECT_EQ(farCounts.fbCount, 2);
+  EXPECT_EQ(farCounts.ydCount, 1);
+  EXPECT_TRUE(farCounts.reserved);
+  EXPECT_EQ(CountsOf(near).fbCount, 1);
+}
+
 TEST_F(OccupancyTest, OverbookingGoesNegative) {
   const int b = Board(1);
   Book(b, Day(-3), Day(3));
