@@ -83,25 +83,9 @@ GridQuery ListQuery(const ClassScope& scope, const Filters& f, const QList<int>&
 
 bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& filters,
               const QList<int>& customColumns, GridDataset* rows, QString* error) {
-  GridDataset ds;
-  if (!ds.Load(db, ListQuery(scope, filters, customColumns), error)) return false;
-  const Occupancy::Status status = Occupancy::CurrentStatus(db);
-  if (!status.ok) {
-    if (error) *error = status.error;
-    return false;
-  }
-  const int reserve = filters.reserve;
-  const int state = filters.state;
-  std::function<bool(const Occupancy::Counts&)> keep;
-  if (reserve != ReserveIncluded || state != StateAll)
-    keep = [reserve, state](const Occupancy::Counts& c) {
-      return GGPStu::PassesReserve(reserve, c) && GGPStu::PassesState(state, c);
-    };
-  GGPStu::MergeCounts(&ds, status, keep,
-                      {QStringLiteral("AreaClass"), QStringLiteral("DRoute"),
-                       QStringLiteral("DPosition"), QStringLiteral("GGPCode")});
-  *rows = std::move(ds);
-  return true;
+  return GGPStu::LoadWithCounts(db, ListQuery(scope, filters, customColumns),
+                                GGPStu::ListFilter(filters.reserve, filters.state),
+                                GGPStu::ListOrder(), rows, error);
 }
 
 namespace {

@@ -186,27 +186,37 @@ void MergeCounts(GridDataset* rows, const Occupancy::Status& status,
   if (static_cast<int>(kept.size()) != ds.RowCount() || !orderBy.isEmpty()) ds.KeepRows(kept);
 }
 
-bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& filters,
-              const QList<int>& customColumns, GridDataset* rows, QString* error) {
+std::function<bool(const Occupancy::Counts&)> ListFilter(int reserveFilter, int stateFilter) {
+  if (reserveFilter == ReserveIncluded && stateFilter == StateAll) return {};
+  return [reserveFilter, stateFilter](const Occupancy::Counts& c) {
+    return PassesReserve(reserveFilter, c) && PassesState(stateFilter, c);
+  };
+}
+
+QStringList ListOrder() {
+  return {QStringLiteral("AreaClass"), QStringLiteral("DRoute"), QStringLiteral("DPosition"),
+          QStringLiteral("GGPCode")};
+}
+
+bool LoadWithCounts(const QSqlDatabase& db, const GridQuery& query,
+                    const std::function<bool(const Occupancy::Counts&)>& keep,
+                    const QStringList& orderBy, GridDataset* rows, QString* error) {
   GridDataset ds;
-  if (!ds.Load(db, ListQuery(scope, filters, customColumns), error)) return false;
+  if (!ds.Load(db, query, error)) return false;
   const Occupancy::Status status = Occupancy::CurrentStatus(db);
   if (!status.ok) {
     if (error) *error = status.error;
     return false;
   }
-  const int reserve = filters.reserve;
-  const int state = filters.state;
-  std::function<bool(const Occupancy::Counts&)> keep;
-  if (reserve != ReserveIncluded || state != StateAll)
-    keep = [reserve, state](const Occupancy::Counts& c) {
-      return PassesReserve(reserve, c) && PassesState(state, c);
-    };
-  MergeCounts(&ds, status, keep,
-              {QStringLiteral("AreaClass"), QStringLiteral("DRoute"), QStringLiteral("DPosition"),
-               QStringLiteral("GGPCode")});
+  MergeCounts(&ds, status, keep, orderBy);
   *rows = std::move(ds);
   return true;
+}
+
+bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& filters,
+              const QList<int>& customColumns, GridDataset* rows, QString* error) {
+  return LoadWithCounts(db, ListQuery(scope, filters, customColumns),
+                        ListFilter(filters.reserve, filters.state), ListOrder(), rows, error);
 }
 
 QColor StateColor(int actStu) {

@@ -89,6 +89,19 @@ void AddAddressOrName(GridQuery& q, const QString& boardAlias, const QString& ty
 // whose name contains the typed text.
 void AddSalerFilter(GridQuery& q, const QString& salerIdColumn, const QString& typed);
 
+// The reservation and state lists as a MergeCounts filter (none when both
+// keep every row).
+std::function<bool(const Occupancy::Counts&)> ListFilter(int reserveFilter, int stateFilter);
+// The order of the billboard lists: AreaClass, DRoute, DPosition, GGPCode, so
+// that the columns hiding repeated values read as groups.
+QStringList ListOrder();
+// Runs query (rows with an ID field), then one occupancy computation, and
+// merges the counts with MergeCounts. False with the database's text in
+// *error; *rows is then left as it was.
+bool LoadWithCounts(const QSqlDatabase& db, const GridQuery& query,
+                    const std::function<bool(const Occupancy::Counts&)>& keep,
+                    const QStringList& orderBy, GridDataset* rows, QString* error);
+
 // Puts the state (ActStu), FBCount, KXCount and YDCount of status into the
 // rows that have those fields and keeps the rows keep accepts (all without keep); rows are matched
 // by their ID field. With orderBy the kept rows are sorted on those fields by

@@ -26,21 +26,13 @@ GridQuery ListQuery(const Filters& f) {
 }
 
 bool LoadList(const QSqlDatabase& db, const Filters& filters, GridDataset* rows, QString* error) {
-  GridDataset ds;
-  if (!ds.Load(db, ListQuery(filters), error)) return false;
-  const Occupancy::Status status = Occupancy::CurrentStatus(db);
-  if (!status.ok) {
-    if (error) *error = status.error;
-    return false;
-  }
   const int reserve = filters.reserve;
-  GGPStu::MergeCounts(&ds, status,
-                      [reserve](const Occupancy::Counts& c) {
-                        return c.IsIdleAlarm() && GGPStu::PassesReserve(reserve, c);
-                      },
-                      {QStringLiteral("AreaClass"), QStringLiteral("GGPCode")});
-  *rows = std::move(ds);
-  return true;
+  return GGPStu::LoadWithCounts(
+      db, ListQuery(filters),
+      [reserve](const Occupancy::Counts& c) {
+        return c.IsIdleAlarm() && GGPStu::PassesReserve(reserve, c);
+      },
+      {QStringLiteral("AreaClass"), QStringLiteral("GGPCode")}, rows, error);
 }
 
 }  // namespace IdleHint
