@@ -147,7 +147,8 @@ void GridDataset::Cells::Truncate(int rows) {
   const size_t keepBlocks = (static_cast<size_t>(rows) + kBlockRows - 1) / kBlockRows;
   blocks_.resize(keepBlocks);
   if (!blocks_.empty())
-    blocks_.back().resize(count_ - (static_cast<int>(keepBlocks) - 1) * kBlockRows * width_);
+    blocks_.back().resize(
+        static_cast<size_t>(count_ - (static_cast<int>(keepBlocks) - 1) * kBlockRows * width_));
 }
 
 void GridDataset::Cells::RemoveRow(int row) {
@@ -155,9 +156,9 @@ void GridDataset::Cells::RemoveRow(int row) {
   const int rows = Rows();
   for (int r = row; r + 1 < rows; ++r)
     for (int f = 0; f < width_; ++f) std::swap(At(r, f), At(r + 1, f));
-  QList<QVariant>& last = blocks_.back();
+  std::vector<QVariant>& last = blocks_.back();
   last.resize(last.size() - width_);
-  if (last.isEmpty()) blocks_.pop_back();
+  if (last.empty()) blocks_.pop_back();
   count_ -= width_;
 }
 

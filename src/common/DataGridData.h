@@ -109,11 +109,11 @@ class GridDataset {
     explicit Cells(int width = 0) : width_(width) {}
     int Rows() const { return width_ ? count_ / width_ : 0; }
     void Append(QVariant&& v) {
-      if (blocks_.empty() || blocks_.back().size() == kBlockRows * width_) {
+      if (blocks_.empty() || blocks_.back().size() == static_cast<size_t>(kBlockRows * width_)) {
         blocks_.emplace_back();
-        blocks_.back().reserve(kBlockRows * width_);
+        blocks_.back().reserve(static_cast<size_t>(kBlockRows * width_));
       }
-      blocks_.back().append(std::move(v));
+      blocks_.back().push_back(std::move(v));
       ++count_;
     }
     const QVariant& At(int row, int field) const {
@@ -132,7 +132,7 @@ class GridDataset {
     static constexpr int kBlockRows = 512;
     int width_;
     int count_ = 0;  // cells
-    std::vector<QList<QVariant>> blocks_;
+    std::vector<std::vector<QVariant>> blocks_;
   };
 
  private:
