@@ -14,6 +14,7 @@
 
 #include "BenchCompany.h"
 #include "common/DataGrid.h"
+#include "common/Memory.h"
 #include "datastore/TDM.h"
 #include "media/GGPClass.h"
 #include "media/GGPMainLogic.h"
@@ -126,6 +127,7 @@ BENCHMARK(WindowReadyTree)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemoryForReuse();  // as the program does
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -13,6 +13,7 @@
 
 #include "BenchCompany.h"
 #include "common/DataGrid.h"
+#include "common/Memory.h"
 #include "datastore/TDM.h"
 #include "media/GGPClass.h"
 #include "media/GGPStuLogic.h"
@@ -114,6 +115,7 @@ BENCHMARK(IdleAll)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemoryForReuse();  // as the program does
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

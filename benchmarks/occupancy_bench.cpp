@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "BenchCompany.h"
+#include "common/Memory.h"
 #include "datastore/Dates.h"
 #include "datastore/TDM.h"
 #include "media/Occupancy.h"
@@ -135,6 +136,7 @@ BENCHMARK(BareFetchYearLines)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemoryForReuse();  // as the program does
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (!OpenCompany()) return 1;

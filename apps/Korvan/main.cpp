@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "common/ChineseUi.h"
+#include "common/Memory.h"
 #include "common/Prompter.h"
 #include "datastore/AppFolder.h"
 #include "datastore/AppSettings.h"
@@ -15,6 +16,7 @@
 void RegisterCommands();  // Commands.cpp
 
 int main(int argc, char** argv) {
+  KeepFreedMemoryForReuse();
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication app(argc, argv);
