@@ -8,9 +8,7 @@ build="${KORVAN_BUILD_DIR:-$root/build}"
 export KORVAN_HOME="${KORVAN_HOME:-$root/demo}"
 if [ ! -f "$KORVAN_HOME/DB/ZYDB.dat" ]; then
   "$build/apps/korvanctl" init --dir "$KORVAN_HOME"
-  if "$build/apps/korvanctl" 2>&1 | grep -q demo-data; then
-    "$build/apps/korvanctl" demo-data --dir "$KORVAN_HOME"
-  fi
+  "$build/apps/korvanctl" demo-data --dir "$KORVAN_HOME"
 fi
 # Web pages need no sandbox when run as root (containers).
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
