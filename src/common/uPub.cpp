@@ -3,13 +3,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -299,6 +302,26 @@ bool EnterAsTab(QWidget* control, const QKeyEvent& key) {
   if (!next) return false;
   next->setFocus(Qt::TabFocusReason);
   return true;
+}
+
+SaveCancelBar AddSaveCancelBar(QDialog* dialog, const QString& saveCaption,
+                               const QString& saveObjectName, std::function<bool()> save) {
+  SaveCancelBar bar;
+  bar.save = new QPushButton(saveCaption, dialog);
+  bar.save->setObjectName(saveObjectName);
+  bar.save->setAutoDefault(false);
+  bar.cancel = new QPushButton(QStringLiteral("取消(&X)"), dialog);
+  bar.cancel->setObjectName(QStringLiteral("cmdCancel"));
+  bar.cancel->setAutoDefault(false);
+  QObject::connect(bar.save, &QPushButton::clicked, dialog, [dialog, save = std::move(save)] {
+    if (save()) dialog->accept();
+  });
+  QObject::connect(bar.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  bar.layout = new QHBoxLayout;
+  bar.layout->addStretch();
+  bar.layout->addWidget(bar.save);
+  bar.layout->addWidget(bar.cancel);
+  return bar;
 }
 
 void InstallEnterAsTab(QWidget* window) {

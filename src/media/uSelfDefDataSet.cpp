@@ -79,22 +79,15 @@ TfrmSelfDefDataSet::TfrmSelfDefDataSet(QWidget* parent) : QDialog(parent) {
     columns->addWidget(box);
   }
 
-  cmdEnsure = new QPushButton(QStringLiteral("保存(&S)"), this);
-  cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
-  cmdEnsure->setAutoDefault(false);
-  cmdCancel = new QPushButton(QStringLiteral("取消(&X)"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setAutoDefault(false);
-  connect(cmdEnsure, &QPushButton::clicked, this, [this] {
-    if (!SaveData()) return;
-    IsCancel = false;
-    accept();
-  });
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cmdEnsure);
-  buttons->addWidget(cmdCancel);
+  const SaveCancelBar bar =
+      AddSaveCancelBar(this, QStringLiteral("保存(&S)"), QStringLiteral("cmdEnsure"), [this] {
+        if (!SaveData()) return false;
+        IsCancel = false;
+        return true;
+      });
+  cmdEnsure = bar.save;
+  cmdCancel = bar.cancel;
+  QHBoxLayout* buttons = bar.layout;
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 12, 14, 12);

@@ -104,22 +104,12 @@ TfrmOperatorEdit::TfrmOperatorEdit(QWidget* parent) : QDialog(parent) {
   form->addRow(QStringLiteral("在职状态："), cmbWorkStu);
   form->addRow(QStringLiteral("备注："), memDesp);
 
-  auto* cmdEnsure = new QPushButton(QStringLiteral("确认(&E)"), this);
-  cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
-  cmdEnsure->setAutoDefault(false);
-  auto* cmdCancel = new QPushButton(QStringLiteral("取消(&X)"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setAutoDefault(false);
-  connect(cmdEnsure, &QPushButton::clicked, this, [this] {
-    if (!SaveData()) return;
-    IsCancel = false;
-    accept();
-  });
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cmdEnsure);
-  buttons->addWidget(cmdCancel);
+  QHBoxLayout* buttons =
+      AddSaveCancelBar(this, QStringLiteral("确认(&E)"), QStringLiteral("cmdEnsure"), [this] {
+        if (!SaveData()) return false;
+        IsCancel = false;
+        return true;
+      }).layout;
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/Prompter.h"
+#include "common/uPub.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/TDM.h"
 
@@ -197,22 +198,12 @@ TfrmParaSet::TfrmParaSet(QWidget* parent) : QDialog(parent) {
   colours->addStretch();
   mapForm->addRow(QStringLiteral("地图标注颜色："), colours);
 
-  auto* cmdSave = new QPushButton(QStringLiteral("保存(&S)"), this);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdSave->setAutoDefault(false);
-  auto* cmdCancel = new QPushButton(QStringLiteral("取消(&X)"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setAutoDefault(false);
-  connect(cmdSave, &QPushButton::clicked, this, [this] {
-    if (!SaveData()) return;
-    IsCancel = false;
-    accept();
-  });
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cmdSave);
-  buttons->addWidget(cmdCancel);
+  QHBoxLayout* buttons =
+      AddSaveCancelBar(this, QStringLiteral("保存(&S)"), QStringLiteral("cmdSave"), [this] {
+        if (!SaveData()) return false;
+        IsCancel = false;
+        return true;
+      }).layout;
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ent);
