@@ -120,3 +120,19 @@ bool TDM::Execute(const QString& sql, const QVariantList& params, QString* error
   if (error) *error = q.lastError().text();
   return false;
 }
+
+bool ExecPrepared(QSqlQuery& q, const QVariantList& params, QString* error) {
+  for (const QVariant& v : params) q.addBindValue(v);
+  if (q.exec()) return true;
+  if (error) *error = q.lastError().text();
+  return false;
+}
+
+bool RunQuery(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) {
+    if (error) *error = q.lastError().text();
+    return false;
+  }
+  return ExecPrepared(q, params, error);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -65,3 +66,12 @@ class TDM {
 
 // The program's current data module; null before one exists.
 TDM* DM();
+
+// For logic classes that run their statements on a QSqlQuery of their own
+// (to read rows or lastInsertId). Both bind params in order; false with the
+// database's text in *error.
+// Runs the statement q was prepared with.
+bool ExecPrepared(QSqlQuery& q, const QVariantList& params = {}, QString* error = nullptr);
+// Prepares sql on q for reading forward and runs it.
+bool RunQuery(QSqlQuery& q, const QString& sql, const QVariantList& params = {},
+              QString* error = nullptr);

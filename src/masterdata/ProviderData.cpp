@@ -9,12 +9,6 @@
 namespace Suppliers {
 namespace {
 
-bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
-  q.prepare(sql);
-  for (const QVariant& v : params) q.addBindValue(v);
-  return q.exec();
-}
-
 // Roots were written with an empty parent code by this window and with none
 // (NULL) by other tools; both mean "root".
 const char* const kParentIs = "ifnull(ParTypeCode,'')=?";
@@ -44,10 +38,10 @@ bool ReadClasses(TDM& dm, QList<GoodsClass>* classes) {
 
 QString GetMaxNum(TDM& dm, const QString& parCode) {
   QSqlQuery q(dm.ADOLocal());
-  if (!Run(q,
-           QStringLiteral("select max(TypeCode) from TProviderClass where ") +
-               QLatin1String(kParentIs),
-           {NotNull(parCode)}) ||
+  if (!RunQuery(q,
+                QStringLiteral("select max(TypeCode) from TProviderClass where ") +
+                    QLatin1String(kParentIs),
+                {NotNull(parCode)}) ||
       !q.next())
     return {};
   const QString greatest = q.value(0).toString();
@@ -82,10 +76,10 @@ bool RenameClass(TDM& dm, const QString& code, const QString& name) {
 
 ClassDeleteCheck CheckClassDelete(TDM& dm, const QString& code) {
   QSqlQuery q(dm.ADOLocal());
-  if (!Run(q,
-           QStringLiteral("select (select count(*) from TProviderClass where ParTypeCode=?), "
-                          "(select count(*) from TProvider where TypeCode=?)"),
-           {code, code}) ||
+  if (!RunQuery(q,
+                QStringLiteral("select (select count(*) from TProviderClass where ParTypeCode=?), "
+                               "(select count(*) from TProvider where TypeCode=?)"),
+                {code, code}) ||
       !q.next())
     return ClassDeleteCheck::ReadError;
   if (q.value(0).toInt() > 0) return ClassDeleteCheck::HasChildren;
@@ -116,7 +110,7 @@ GridQuery ListQuery(const QString& typeCode, const QString& filter) {
 
 SupplierDeleteCheck CheckSupplierDelete(TDM& dm, int id) {
   QSqlQuery q(dm.ADOLocal());
-  if (!Run(q, QStringLiteral("select count(*) from V_PROV where ProvID=?"), {id}) || !q.next())
+  if (!RunQuery(q, QStringLiteral("select count(*) from V_PROV where ProvID=?"), {id}) || !q.next())
     return SupplierDeleteCheck::ReadError;
   return q.value(0).toInt() > 0 ? SupplierDeleteCheck::InUse : SupplierDeleteCheck::Allowed;
 }

@@ -26,21 +26,9 @@
 #include "masterdata/uCustAreaSelect.h"
 
 namespace ClientEdit {
-namespace {
-
-bool Exec(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
-  q.prepare(sql);
-  for (const QVariant& v : params) q.addBindValue(v);
-  if (q.exec()) return true;
-  if (error) *error = q.lastError().text();
-  return false;
-}
-
-}  // namespace
-
 ReadResult Read(TDM& dm, int id, ClientRecord* client, QList<ContactRecord>* contacts) {
   QSqlQuery q(dm.ADOLocal());
-  if (!Exec(q, QStringLiteral("Select * from TBuy Where ID=?"), {id}, nullptr))
+  if (!RunQuery(q, QStringLiteral("Select * from TBuy Where ID=?"), {id}, nullptr))
     return ReadResult::ReadError;
   if (!q.next()) return ReadResult::NotFound;
   auto text = [&](const char* f) { return q.value(QString::fromLatin1(f)).toString(); };
@@ -62,8 +50,8 @@ ReadResult Read(TDM& dm, int id, ClientRecord* client, QList<ContactRecord>* con
   c.TrackDate = q.value(QStringLiteral("TrackDate")).toDouble();
 
   QSqlQuery l(dm.ADOLocal());
-  if (!Exec(l, QStringLiteral("Select * from TBuyLinker where MainID=? order by ID"), {id},
-            nullptr))
+  if (!RunQuery(l, QStringLiteral("Select * from TBuyLinker where MainID=? order by ID"), {id},
+                nullptr))
     return ReadResult::ReadError;
   QList<ContactRecord> list;
   while (l.next()) {
@@ -101,21 +89,22 @@ bool Save(TDM& dm, ClientRecord* client, QList<ContactRecord>* contacts,
                             c.EMail,     c.Desp,     c.ClientUseFor};
   int id = c.ID;
   if (isNew) {
-    if (!Exec(q,
-              QStringLiteral("insert into TBuy (Name, Code, City, Address, PostCode, AreaClass, "
-                             "HomePage, LinkName, Tel, Mobile, EMail, Desp, ClientUseFor, "
-                             "UserType, ClientType, SFCode, TrackDate) "
-                             "values (?,?,?,?,?,?,?,?,?,?,?,?,?,0,1,' ',?)"),
-              values + QVariantList{c.TrackDate}, error))
+    if (!RunQuery(
+            q,
+            QStringLiteral("insert into TBuy (Name, Code, City, Address, PostCode, AreaClass, "
+                           "HomePage, LinkName, Tel, Mobile, EMail, Desp, ClientUseFor, "
+                           "UserType, ClientType, SFCode, TrackDate) "
+                           "values (?,?,?,?,?,?,?,?,?,?,?,?,?,0,1,' ',?)"),
+            values + QVariantList{c.TrackDate}, error))
       return false;
     id = q.lastInsertId().toInt();
   } else {
-    if (!Exec(q,
-              QStringLiteral("update TBuy set Name=?, Code=?, City=?, Address=?, PostCode=?, "
-                             "AreaClass=?, HomePage=?, LinkName=?, Tel=?, Mobile=?, EMail=?, "
-                             "Desp=?, ClientUseFor=?, UserType=0, ClientType=1, SFCode=' ' "
-                             "where ID=?"),
-              values + QVariantList{id}, error))
+    if (!RunQuery(q,
+                  QStringLiteral("update TBuy set Name=?, Code=?, City=?, Address=?, PostCode=?, "
+                                 "AreaClass=?, HomePage=?, LinkName=?, Tel=?, Mobile=?, EMail=?, "
+                                 "Desp=?, ClientUseFor=?, UserType=0, ClientType=1, SFCode=' ' "
+                                 "where ID=?"),
+                  values + QVariantList{id}, error))
       return false;
     // Deleted meanwhile: its contacts must not be stored for a missing client.
     if (q.numRowsAffected() != 1) {
@@ -125,25 +114,26 @@ bool Save(TDM& dm, ClientRecord* client, QList<ContactRecord>* contacts,
   }
 
   for (int removed : removedIds) {
-    if (!Exec(q, QStringLiteral("delete from TBuyLinker where ID=? and MainID=?"), {removed, id},
-              error))
+    if (!RunQuery(q, QStringLiteral("delete from TBuyLinker where ID=? and MainID=?"),
+                  {removed, id}, error))
       return false;
   }
   QList<int> newIds;
   for (const ContactRecord& r : *contacts) {
     const QVariantList fields{r.Name, r.Duty, r.WorkTel, r.Mobile, r.Email, r.Fax, r.SFCode};
     if (r.ID > 0) {
-      if (!Exec(q,
-                QStringLiteral("update TBuyLinker set Name=?, Duty=?, WorkTel=?, Mobile=?, "
-                               "Email=?, Fax=?, SFCode=? where ID=? and MainID=?"),
-                fields + QVariantList{r.ID, id}, error))
+      if (!RunQuery(q,
+                    QStringLiteral("update TBuyLinker set Name=?, Duty=?, WorkTel=?, Mobile=?, "
+                                   "Email=?, Fax=?, SFCode=? where ID=? and MainID=?"),
+                    fields + QVariantList{r.ID, id}, error))
         return false;
       newIds << r.ID;
     } else {
-      if (!Exec(q,
-                QStringLiteral("insert into TBuyLinker (Name, Duty, WorkTel, Mobile, Email, Fax, "
-                               "SFCode, MainID) values (?,?,?,?,?,?,?,?)"),
-                fields + QVariantList{id}, error))
+      if (!RunQuery(
+              q,
+              QStringLiteral("insert into TBuyLinker (Name, Duty, WorkTel, Mobile, Email, Fax, "
+                             "SFCode, MainID) values (?,?,?,?,?,?,?,?)"),
+              fields + QVariantList{id}, error))
         return false;
       newIds << q.lastInsertId().toInt();
     }

@@ -20,20 +20,13 @@ constexpr int kCodeDigits = 4;
 // A null QString would be bound as NULL; roots have the empty parent code.
 QString Text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
-bool Run(QSqlQuery& q, const QVariantList& params, QString* error) {
-  for (const QVariant& v : params) q.addBindValue(v);
-  if (q.exec()) return true;
-  if (error) *error = q.lastError().text();
-  return false;
-}
-
 }  // namespace
 
 bool LoadAll(TDM& dm, QList<GoodsClass>* classes, QString* error) {
   QSqlQuery q(dm.ADOLocal());
   q.prepare(QStringLiteral(
       "select TypeCode, TypeName, ParTypeCode, nLeveal from TGGPClass order by TypeCode"));
-  if (!Run(q, {}, error)) return false;
+  if (!ExecPrepared(q, {}, error)) return false;
   classes->clear();
   while (q.next()) {
     GoodsClass c;
@@ -50,7 +43,7 @@ QString GetMaxNum(TDM& dm, const QString& parCode, QString* error) {
   QSqlQuery q(dm.ADOLocal());
   // Roots have been stored with an empty or a missing parent code.
   q.prepare(QStringLiteral("select max(TypeCode) from TGGPClass where ifnull(ParTypeCode,'')=?"));
-  if (!Run(q, {Text(parCode)}, error)) return {};
+  if (!ExecPrepared(q, {Text(parCode)}, error)) return {};
   const QString greatest = q.next() ? q.value(0).toString() : QString();
   if (greatest.isEmpty()) return parCode + PadLeftZeros(QStringLiteral("1"), kCodeDigits);
   // Every child code starts with its parent's code; the rest is the counter.
@@ -65,19 +58,19 @@ bool Insert(TDM& dm, const GoodsClass& c, QString* error) {
   QSqlQuery q(dm.ADOLocal());
   q.prepare(QStringLiteral(
       "insert into TGGPClass (TypeCode, TypeName, ParTypeCode, nLeveal) values (?,?,?,?)"));
-  return Run(q, {c.Code, c.Name, Text(c.ParCode), c.Level}, error);
+  return ExecPrepared(q, {c.Code, c.Name, Text(c.ParCode), c.Level}, error);
 }
 
 bool Rename(TDM& dm, const QString& code, const QString& name, QString* error) {
   QSqlQuery q(dm.ADOLocal());
   q.prepare(QStringLiteral("update TGGPClass set TypeName=? where TypeCode=?"));
-  return Run(q, {name, code}, error);
+  return ExecPrepared(q, {name, code}, error);
 }
 
 bool Delete(TDM& dm, const QString& code, QString* error) {
   QSqlQuery q(dm.ADOLocal());
   q.prepare(QStringLiteral("delete from TGGPClass where TypeCode=?"));
-  return Run(q, {code}, error);
+  return ExecPrepared(q, {code}, error);
 }
 
 }  // namespace GGPClass

@@ -82,13 +82,6 @@ void Fill(const QSqlQuery& q, GGPRecord* r) {
   r->posBandId = value(QStringLiteral("PosBandID")).toInt();
 }
 
-bool Exec(QSqlQuery& q, const QVariantList& params, QString* error) {
-  for (const QVariant& v : params) q.addBindValue(v);
-  if (q.exec()) return true;
-  if (error) *error = q.lastError().text();
-  return false;
-}
-
 // Writes the TGGP row; a new one gets its ID in *id.
 bool WriteRecord(const QSqlDatabase& db, const GGPRecord& r, int* id, QString* error) {
   QStringList columns;
@@ -129,7 +122,7 @@ bool WriteRecord(const QSqlDatabase& db, const GGPRecord& r, int* id, QString* e
                   .arg(columns.join(QStringLiteral("=?, "))));
     values << r.id;
   }
-  if (!Exec(q, values, error)) return false;
+  if (!ExecPrepared(q, values, error)) return false;
   *id = r.id < 0 ? q.lastInsertId().toInt() : r.id;
   return true;
 }
@@ -150,7 +143,7 @@ bool GGPEditAttachments::Load(TDM& dm, int mainId, QString* error) {
   QSqlQuery q(dm.ADOLocal());
   q.prepare(QStringLiteral(
       "select ID, FJName, FJType, MapType, FileName from TGGPFJ where MainID=? order by ID"));
-  if (!Exec(q, {mainId}, error)) return false;
+  if (!ExecPrepared(q, {mainId}, error)) return false;
   rows_.clear();
   removedIds_.clear();
   while (q.next()) {
@@ -228,7 +221,7 @@ bool GGPEditAttachments::Write(const QSqlDatabase& db, int mainId, QList<int>* n
   QSqlQuery q(db);
   for (int id : removedIds_) {
     q.prepare(QStringLiteral("delete from TGGPFJ where ID=?"));
-    if (!Exec(q, {id}, error)) return false;
+    if (!ExecPrepared(q, {id}, error)) return false;
   }
   newIds->clear();
   for (const GGPAttachment& a : rows_) {
@@ -236,11 +229,12 @@ bool GGPEditAttachments::Write(const QSqlDatabase& db, int mainId, QList<int>* n
     if (a.id > 0) {
       q.prepare(QStringLiteral(
           "update TGGPFJ set MainID=?, FJName=?, FJType=?, MapType=?, FileName=? where ID=?"));
-      if (!Exec(q, {mainId, a.name, a.type, a.mapType, a.fileName, a.id}, error)) return false;
+      if (!ExecPrepared(q, {mainId, a.name, a.type, a.mapType, a.fileName, a.id}, error))
+        return false;
     } else {
       q.prepare(QStringLiteral(
           "insert into TGGPFJ (MainID, FJName, FJType, MapType, FileName) values (?,?,?,?,?)"));
-      if (!Exec(q, {mainId, a.name, a.type, a.mapType, a.fileName}, error)) return false;
+      if (!ExecPrepared(q, {mainId, a.name, a.type, a.mapType, a.fileName}, error)) return false;
       *newIds << q.lastInsertId().toInt();
     }
   }
@@ -273,7 +267,7 @@ ReadResult Read(TDM& dm, int id, GGPRecord* record) {
   q.prepare(
       QStringLiteral("select TGGP.*, (select Name from TEmployee where "
                      "TEmployee.ID=TGGP.SalerID) as SalerName from TGGP where ID=?"));
-  if (!Exec(q, {id}, nullptr)) return ReadResult::ReadError;
+  if (!ExecPrepared(q, {id}, nullptr)) return ReadResult::ReadError;
   if (!q.next()) return ReadResult::NotFound;
   GGPRecord r;
   Fill(q, &r);
@@ -307,7 +301,7 @@ QString NextCode(TDM& dm, const QString& typed) {
   q.prepare(QStringLiteral("select max(substr(GGPCode, %1, 4)) from TGGP where GGPCode")
                 .arg(prefix.size() + 1) +
             Sql::LikeClause());
-  if (!Exec(q, {Sql::LikePrefix(prefix)}, nullptr)) return typed;
+  if (!ExecPrepared(q, {Sql::LikePrefix(prefix)}, nullptr)) return typed;
   const QString tail = q.next() ? q.value(0).toString().trimmed() : QString();
   if (!tail.isEmpty() && IsIntText(tail))
     return prefix + PadLeftZeros(QString::number(tail.toLongLong() + 1), 4);
@@ -411,7 +405,7 @@ bool Save(TDM& dm, GGPRecord* record, GGPEditAttachments* attachments, QString* 
   // Contract lines show the billboard under the name it has now.
   QSqlQuery q(db);
   q.prepare(QStringLiteral("update TContractDetail set GGPNameNew=? where GGPID=?"));
-  if (!Exec(q, {r.name, id}, error)) return false;
+  if (!ExecPrepared(q, {r.name, id}, error)) return false;
   if (!tx.Commit()) {
     if (error) *error = db.lastError().text();
     return false;

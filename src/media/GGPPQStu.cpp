@@ -15,24 +15,15 @@ namespace {
 // Contract IDs per statement, well below SQLite's limit of bound values.
 constexpr int kIdsPerQuery = 500;
 
-bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
-  q.setForwardOnly(true);
-  if (q.prepare(sql)) {
-    for (const QVariant& v : params) q.addBindValue(v);
-    if (q.exec()) return true;
-  }
-  if (error) *error = q.lastError().text();
-  return false;
-}
-
 }  // namespace
 
 ReadResult ReadBoard(TDM& dm, int ggpId, Board* board) {
   *board = Board{};
   QSqlQuery q(dm.ADOLocal());
-  if (!Run(q,
-           QStringLiteral("select GGPCode, Address, AreaClass, SonPosCount from TGGP where ID = ?"),
-           {ggpId}, nullptr))
+  if (!RunQuery(
+          q,
+          QStringLiteral("select GGPCode, Address, AreaClass, SonPosCount from TGGP where ID = ?"),
+          {ggpId}, nullptr))
     return ReadResult::ReadError;
   if (!q.next()) return ReadResult::NotFound;
   board->code = q.value(0).toString();
@@ -75,13 +66,13 @@ bool Load(TDM& dm, int ggpId, const Occupancy::Moment& at, Schedule* schedule, Q
       ids << bookings[i].contractId;
     }
     QSqlQuery q(dm.ADOLocal());
-    if (!Run(q,
-             QStringLiteral("select c.ID, c.BillID, c.RecDate, b.Name, e.Name, c.PubStart, "
-                            "c.PubEnd, c.PubContent, c.Total from TContract c "
-                            "left join TBuy b on b.ID = c.ClientID "
-                            "left join TEmployee e on e.ID = c.SalerID where c.ID in (") +
-                 marks.join(u',') + u')',
-             ids, error))
+    if (!RunQuery(q,
+                  QStringLiteral("select c.ID, c.BillID, c.RecDate, b.Name, e.Name, c.PubStart, "
+                                 "c.PubEnd, c.PubContent, c.Total from TContract c "
+                                 "left join TBuy b on b.ID = c.ClientID "
+                                 "left join TEmployee e on e.ID = c.SalerID where c.ID in (") +
+                      marks.join(u',') + u')',
+                  ids, error))
       return false;
     while (q.next()) {
       ContractRow r;

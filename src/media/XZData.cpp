@@ -12,25 +12,15 @@
 namespace XZ {
 namespace {
 
-bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
-  q.setForwardOnly(true);
-  if (q.prepare(sql)) {
-    for (const QVariant& v : params) q.addBindValue(v);
-    if (q.exec()) return true;
-  }
-  if (error) *error = q.lastError().text();
-  return false;
-}
-
 // A date column as the record keeps it: below 100 is no date.
 double DayValue(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
 
 bool ReadBoard(TDM& dm, const QString& where, const QVariant& key, Board* board) {
   QSqlQuery q(dm.ADOLocal());
-  if (!Run(q,
-           QStringLiteral("select ID, GGPCode, AreaClass, Address from TGGP where ") + where +
-               QStringLiteral(" order by ID") + Sql::Limit(1),
-           {key}, nullptr) ||
+  if (!RunQuery(q,
+                QStringLiteral("select ID, GGPCode, AreaClass, Address from TGGP where ") + where +
+                    QStringLiteral(" order by ID") + Sql::Limit(1),
+                {key}, nullptr) ||
       !q.next())
     return false;
   board->id = q.value(0).toInt();
@@ -102,13 +92,14 @@ qint64 WholeCost(double total) { return std::llround(total); }
 
 ReadResult Read(TDM& dm, int id, Record* record) {
   QSqlQuery q(dm.ADOLocal());
-  if (!Run(q,
-           QStringLiteral("select x.*, g.GGPCode as BoardCode, g.AreaClass as BoardArea, "
-                          "g.Address as BoardAddress, p.ClientName as ProvName, e.Name as ZXRName "
-                          "from TXZDetail x left join TGGP g on g.ID = x.GGPID "
-                          "left join TProvider p on p.ID = x.ProvID "
-                          "left join TEmployee e on e.ID = x.ZXRID where x.ID = ?"),
-           {id}, nullptr))
+  if (!RunQuery(
+          q,
+          QStringLiteral("select x.*, g.GGPCode as BoardCode, g.AreaClass as BoardArea, "
+                         "g.Address as BoardAddress, p.ClientName as ProvName, e.Name as ZXRName "
+                         "from TXZDetail x left join TGGP g on g.ID = x.GGPID "
+                         "left join TProvider p on p.ID = x.ProvID "
+                         "left join TEmployee e on e.ID = x.ZXRID where x.ID = ?"),
+          {id}, nullptr))
     return ReadResult::ReadError;
   if (!q.next()) return ReadResult::NotFound;
   auto v = [&q](const char* field) { return q.value(QString::fromLatin1(field)); };
@@ -235,10 +226,10 @@ bool Save(TDM& dm, Record* record, QString* error) {
   if (record->id > 0) {
     QVariantList params = values;
     params << record->id;
-    if (!Run(q,
-             QStringLiteral("update TXZDetail set ") + sets.join(u',') +
-                 QStringLiteral(" where ID = ?"),
-             params, error))
+    if (!RunQuery(q,
+                  QStringLiteral("update TXZDetail set ") + sets.join(u',') +
+                      QStringLiteral(" where ID = ?"),
+                  params, error))
       return false;
     if (q.numRowsAffected() != 1) {
       if (error) *error = QStringLiteral("the repair record no longer exists");
@@ -247,10 +238,10 @@ bool Save(TDM& dm, Record* record, QString* error) {
     record->total = static_cast<double>(WholeCost(record->total));
     return true;
   }
-  if (!Run(q,
-           QStringLiteral("insert into TXZDetail (") + columns.join(u',') +
-               QStringLiteral(") values (") + marks.join(u',') + u')',
-           values, error))
+  if (!RunQuery(q,
+                QStringLiteral("insert into TXZDetail (") + columns.join(u',') +
+                    QStringLiteral(") values (") + marks.join(u',') + u')',
+                values, error))
     return false;
   record->id = q.lastInsertId().toInt();
   record->total = static_cast<double>(WholeCost(record->total));
