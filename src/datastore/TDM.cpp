@@ -13,13 +13,6 @@ namespace {
 TDM* g_current = nullptr;
 std::atomic<int> g_serial{0};
 
-bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
-  if (params.isEmpty()) return q.exec(sql);
-  if (!q.prepare(sql)) return false;
-  for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-  return q.exec();
-}
-
 }  // namespace
 
 TDM* DM() { return g_current; }
@@ -91,14 +84,14 @@ bool TDM::ReopenPara() {
 
 QString TDM::GetDataBySQL(const QString& selSQL, const QVariantList& params) {
   QSqlQuery q(ADOLocal());
-  if (!Run(q, selSQL, params) || !q.next()) return {};
+  if (!RunQuery(q, selSQL, params) || !q.next()) return {};
   return q.value(0).toString();
 }
 
 void TDM::GetItemsBySQL(const QString& selSQL, QStringList& tgtItems, const QVariantList& params) {
   if (selSQL.isEmpty()) return;
   QSqlQuery q(ADOLocal());
-  if (!Run(q, selSQL, params)) return;
+  if (!RunQuery(q, selSQL, params)) return;
   tgtItems.clear();
   while (q.next()) tgtItems << q.value(0).toString();
 }
@@ -106,7 +99,7 @@ void TDM::GetItemsBySQL(const QString& selSQL, QStringList& tgtItems, const QVar
 void TDM::GetDataBySQLToItems(const QString& selSQL, QStringList& selItems, bool needClear,
                               const QVariantList& params) {
   QSqlQuery q(ADOLocal());
-  if (!Run(q, selSQL, params)) return;
+  if (!RunQuery(q, selSQL, params)) return;
   if (needClear) selItems.clear();
   while (q.next()) {
     const QString v = q.value(0).toString();
@@ -116,9 +109,7 @@ void TDM::GetDataBySQLToItems(const QString& selSQL, QStringList& selItems, bool
 
 bool TDM::Execute(const QString& sql, const QVariantList& params, QString* error) {
   QSqlQuery q(ADOLocal());
-  if (Run(q, sql, params)) return true;
-  if (error) *error = q.lastError().text();
-  return false;
+  return RunQuery(q, sql, params, error);
 }
 
 bool ExecPrepared(QSqlQuery& q, const QVariantList& params, QString* error) {

@@ -60,12 +60,11 @@ bool Save(TDM& dm, ProviderRecord* r) {
                         "LinkName=?, Address=?, PostCode=?, Tele=?, MobileCode=?, Fax=?, "
                         "HomePage=?, EMail=?, TaxCode=?, Bank=?, BankNo=?, Desp=?, PayStyle='0' "
                         "where ID=?"));
-  for (const QVariant& v : QVariantList{
-           r->TypeCode, r->ClientName, r->ClientCode, r->LinkName, r->Address, r->PostCode, r->Tele,
-           r->MobileCode, r->Fax, r->HomePage, r->EMail, r->TaxCode, r->Bank, r->BankNo, r->Desp})
-    q.addBindValue(v);
-  if (!isNew) q.addBindValue(r->ID);
-  if (!q.exec()) return false;
+  QVariantList values{r->TypeCode, r->ClientName, r->ClientCode, r->LinkName, r->Address,
+                      r->PostCode, r->Tele,       r->MobileCode, r->Fax,      r->HomePage,
+                      r->EMail,    r->TaxCode,    r->Bank,       r->BankNo,   r->Desp};
+  if (!isNew) values << r->ID;
+  if (!ExecPrepared(q, values)) return false;
   if (isNew) r->ID = q.lastInsertId().toInt();
   // A supplier deleted meanwhile is not saved.
   return isNew || q.numRowsAffected() == 1;

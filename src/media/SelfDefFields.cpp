@@ -70,11 +70,7 @@ bool SelfDefFields::Save(TDM& dm, QString* error) {
         QStringLiteral("insert into TSelfDataField (%1) values (%2)")
             .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')));
   }
-  for (const QVariant& v : values) q.addBindValue(v);
-  if (!q.exec()) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
+  if (!ExecPrepared(q, values, error)) return false;
   found = true;
   // The layout file has been written as GGPMain.Txt and GGPMain.txt; a stale
   // one under either spelling would bring the old titles back.

@@ -48,11 +48,10 @@ bool Save(TDM& dm, StaffRecord* r) {
                   : QStringLiteral("update TEmployee set Name=?, Code=?, Sex=?, Tel=?, Address=?, "
                                    "PostCode=?, EMail=?, IsSystemUser=0, WorkStu=?, Desp=?, "
                                    "Pass=?, DepartID=? where ID=?"));
-  for (const QVariant& v : QVariantList{r->name, r->code, r->sex, r->tel, r->address, r->postCode,
-                                        r->email, r->workStu, r->desp, r->pass, r->departId})
-    q.addBindValue(v);
-  if (!isNew) q.addBindValue(r->id);
-  if (!q.exec()) return false;
+  QVariantList values{r->name,  r->code,    r->sex,  r->tel,  r->address, r->postCode,
+                      r->email, r->workStu, r->desp, r->pass, r->departId};
+  if (!isNew) values << r->id;
+  if (!ExecPrepared(q, values)) return false;
   if (isNew) r->id = q.lastInsertId().toInt();
   return true;
 }

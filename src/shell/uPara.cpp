@@ -83,15 +83,13 @@ bool Write(TDM& dm, const QStringList& columns, const QVariantList& values) {
   QStringList sets;
   for (const QString& c : columns) sets << c + QStringLiteral("=?");
   q.prepare(QStringLiteral("Update TPara set ") + sets.join(u','));
-  for (const QVariant& v : values) q.addBindValue(v);
-  if (!q.exec()) return false;
+  if (!ExecPrepared(q, values)) return false;
   if (q.numRowsAffected() > 0) return true;
   QStringList marks;
   for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
   q.prepare(QStringLiteral("Insert into TPara (%1) values (%2)")
                 .arg(columns.join(u','), marks.join(u',')));
-  for (const QVariant& v : values) q.addBindValue(v);
-  return q.exec();
+  return ExecPrepared(q, values);
 }
 
 }  // namespace ParaStore
