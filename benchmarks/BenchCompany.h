@@ -10,15 +10,15 @@
 #include <cstdio>
 #include <memory>
 
-#include "common/DemoData.h"
 #include "datastore/AppSettings.h"
+#include "datastore/Database.h"
 #include "datastore/Installer.h"
-#include "datastore/TDM.h"
+#include "demodata/DemoData.h"
 
 inline constexpr int kBenchBoards = 20000;
 
 // The open company; null after a failure, which is reported on stderr.
-inline std::unique_ptr<TDM> OpenBenchCompany() {
+inline std::unique_ptr<Database> OpenBenchCompany() {
   const QString dir =
       qEnvironmentVariableIsSet("KORVAN_BENCH_DIR")
           ? qEnvironmentVariable("KORVAN_BENCH_DIR")
@@ -28,12 +28,12 @@ inline std::unique_ptr<TDM> OpenBenchCompany() {
     std::fprintf(stderr, "cannot install %s\n", qPrintable(dir));
     return nullptr;
   }
-  auto dm = std::make_unique<TDM>(dir, AppSettings::Load(dir));
+  auto dm = std::make_unique<Database>(dir, AppSettings::Load(dir));
   if (!dm->Open()) {
     std::fprintf(stderr, "cannot open %s\n", qPrintable(dir));
     return nullptr;
   }
-  if (dm->GetDataBySQL(QStringLiteral("select count(*) from TGGP")).toInt() == 0) {
+  if (dm->ScalarText(QStringLiteral("select count(*) from TGGP")).toInt() == 0) {
     std::fprintf(stderr, "generating %d billboards in %s ...\n", kBenchBoards, qPrintable(dir));
     DemoData::Options o;
     o.boards = kBenchBoards;
@@ -44,9 +44,9 @@ inline std::unique_ptr<TDM> OpenBenchCompany() {
     }
   }
   std::fprintf(stderr, "%s billboards, %s contracts, %s lines in %s\n",
-               qPrintable(dm->GetDataBySQL(QStringLiteral("select count(*) from TGGP"))),
-               qPrintable(dm->GetDataBySQL(QStringLiteral("select count(*) from TContract"))),
-               qPrintable(dm->GetDataBySQL(QStringLiteral("select count(*) from TContractDetail"))),
+               qPrintable(dm->ScalarText(QStringLiteral("select count(*) from TGGP"))),
+               qPrintable(dm->ScalarText(QStringLiteral("select count(*) from TContract"))),
+               qPrintable(dm->ScalarText(QStringLiteral("select count(*) from TContractDetail"))),
                qPrintable(dir));
   return dm;
 }

@@ -14,17 +14,17 @@
 #include <memory>
 
 #include "BenchCompany.h"
+#include "billboards/Occupancy.h"
 #include "common/Memory.h"
+#include "datastore/Database.h"
 #include "datastore/Dates.h"
-#include "datastore/TDM.h"
-#include "media/Occupancy.h"
 
 namespace {
 
-std::unique_ptr<TDM> g_dm;
+std::unique_ptr<Database> g_dm;
 int g_busyBoard = 0;  // the board with the most lines, for the one-board figures
 
-QSqlDatabase Db() { return g_dm->ADOLocal(); }
+QSqlDatabase Db() { return g_dm->Connection(); }
 
 bool OpenCompany() {
   g_dm = OpenBenchCompany();
@@ -34,8 +34,8 @@ bool OpenCompany() {
     g_dm->Execute(QStringLiteral("pragma cache_size = -%1").arg(kib));
     std::fprintf(stderr, "page cache %d KiB\n", kib);
   }
-  g_busyBoard = g_dm->GetDataBySQL(QStringLiteral("select GGPID from TContractDetail group by "
-                                                  "GGPID order by count(*) desc limit 1"))
+  g_busyBoard = g_dm->ScalarText(QStringLiteral("select GGPID from TContractDetail group by "
+                                                "GGPID order by count(*) desc limit 1"))
                     .toInt();
   return true;
 }

@@ -1,10 +1,10 @@
-# One static library per subsystem folder; sources are picked up by glob so that
-# adding a window needs no build-file change. Each library may use every library
-# declared before it.
+# One static library per subsystem folder (its subfolders included); sources are
+# picked up by glob so that adding a window needs no build-file change. Each
+# library may use every library declared before it.
 set_property(GLOBAL PROPERTY KORVAN_LIBRARIES "")
 
 function(korvan_library name)
-  file(GLOB _sources CONFIGURE_DEPENDS
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp
        ${PROJECT_SOURCE_DIR}/src/${name}/*.h
        )

@@ -4,7 +4,7 @@
 Reads the Unihan database of the installed Debian package unicode-data
 (kGB0 for the GB2312 position, kMandarin for the reading), applies the
 hand-reviewed readings of data/pinyin/overrides.tsv and writes
-src/common/yPYTable.cpp: 32 rows (first byte 0xD8..0xF7) of 94 entries
+src/common/text/PinyinTable.cpp: 32 rows (first byte 0xD8..0xF7) of 94 entries
 (second byte 0xA1..0xFE), each the upper-case initial letter or 0.
 
     python3 tools/derive-pinyin-level2.py            # write the table
@@ -24,7 +24,7 @@ import unicodedata
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OVERRIDES = os.path.join(REPO, "data", "pinyin", "overrides.tsv")
-OUTPUT = os.path.join(REPO, "src", "common", "yPYTable.cpp")
+OUTPUT = os.path.join(REPO, "src", "common", "text", "PinyinTable.cpp")
 
 FIRST_ROW = 56  # GB2312 row 56 = first byte 0xD8
 LAST_ROW = 87  # row 87 = first byte 0xF7
@@ -155,7 +155,7 @@ def render(table, version, override_count):
         "// data/pinyin/overrides.tsv or the script and run it again.",
         f"// Source: Unihan {version} (kGB0, kMandarin) from Debian's unicode-data, with",
         f"// {override_count} hand-reviewed readings; Unicode License, see data/pinyin/SOURCE.md.",
-        "#include \"common/yPY.h\"",
+        "#include \"common/text/Pinyin.h\"",
         "",
         "// clang-format off",
         "const char kPinyinLevel2Initials[32][94] = {",

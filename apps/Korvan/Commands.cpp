@@ -1,8 +1,8 @@
 // Every subsystem registers the menu commands whose windows it provides;
 // entries nobody registered stay disabled in the main window.
 void RegisterShellCommands();
-void RegisterMasterdataCommands();
-void RegisterMediaCommands();
+void RegisterMasterDataCommands();
+void RegisterBillboardCommands();
 void RegisterRemindersCommands();
 void RegisterSalesCommands();
 void RegisterLeasingCommands();
@@ -13,8 +13,8 @@ void RegisterMapCommands();
 
 void RegisterCommands() {
   RegisterShellCommands();
-  RegisterMasterdataCommands();
-  RegisterMediaCommands();
+  RegisterMasterDataCommands();
+  RegisterBillboardCommands();
   RegisterRemindersCommands();
   RegisterSalesCommands();
   RegisterLeasingCommands();

@@ -4,14 +4,14 @@
 #include <QFileInfo>
 #include <QScreen>
 
-#include "common/ChineseUi.h"
 #include "common/Memory.h"
-#include "common/Prompter.h"
+#include "common/ui/ChineseUi.h"
+#include "common/ui/Prompter.h"
 #include "datastore/AppFolder.h"
 #include "datastore/AppSettings.h"
+#include "datastore/Database.h"
 #include "datastore/Installer.h"
-#include "datastore/TDM.h"
-#include "shell/uMain.h"
+#include "shell/MainWindow.h"
 
 void RegisterCommands();  // Commands.cpp
 
@@ -30,11 +30,11 @@ int main(int argc, char** argv) {
     const auto r = Installer::Install(appDir);
     if (!r.ok) ShowError(nullptr, QStringLiteral("安装数据文件失败：") + r.error);
   }
-  TDM dm(appDir, AppSettings::Load(appDir));
-  if (!dm.Open()) ShowError(nullptr, QString::fromUtf8(TDM::kOpenFailure));
+  Database dm(appDir, AppSettings::Load(appDir));
+  if (!dm.Open()) ShowError(nullptr, QString::fromUtf8(Database::kOpenFailure));
 
   RegisterCommands();
-  TfrmOrvoMain main;
+  MainWindow main;
   // Without a window manager (virtual displays) maximising does nothing.
   if (const QScreen* screen = QApplication::primaryScreen())
     main.setGeometry(screen->availableGeometry());

@@ -5,18 +5,18 @@
 
 #include "datastore/AppFolder.h"
 #include "datastore/AppSettings.h"
-#include "datastore/TDM.h"
+#include "datastore/Database.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QString appDir = AppFolder::Resolve();
-  TDM dm(appDir, AppSettings::Load(appDir));
+  Database dm(appDir, AppSettings::Load(appDir));
   QTextStream out(stdout);
   if (!dm.Open()) {
-    out << TDM::kOpenFailure << "\n";
+    out << Database::kOpenFailure << "\n";
     return 1;
   }
-  out << "Installed version: " << dm.GetDataBySQL(QStringLiteral("select ClientVer from TPara"))
+  out << "Installed version: " << dm.ScalarText(QStringLiteral("select ClientVer from TPara"))
       << "\n";
   return 0;
 }

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <limits>
 
-#include "common/DemoData.h"
 #include "datastore/AppFolder.h"
 #include "datastore/AppSettings.h"
+#include "datastore/Database.h"
 #include "datastore/Installer.h"
-#include "datastore/TDM.h"
+#include "demodata/DemoData.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int DemoDataCommand(QStringList args) {
     Err() << "korvanctl: installation failed: " << installed.error << "\n";
     return 1;
   }
-  TDM dm(dir, AppSettings::Load(dir));
+  Database dm(dir, AppSettings::Load(dir));
   if (!dm.Open()) {
     Err() << "korvanctl: cannot open " << AppFolder::MainDatabasePath(dir) << "\n";
     return 1;

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "datastore/ParaSettings.h"
+#include "datastore/Parameters.h"
 
 class QMdiArea;
 
@@ -11,7 +11,7 @@ class QMdiArea;
 // the parameter row, the demonstration client, the lists handed between windows
 // and the title-click sort direction. Only the user-interface thread touches them.
 struct AppState {
-  ParaSettings para;
+  Parameters para;
   int demoClientId = 0;      // 0 = none chosen
   QList<int> cartSelection;  // billboard ids handed from the cart to a new contract
   QList<int> mapLocateList;  // billboard ids the map is to centre on

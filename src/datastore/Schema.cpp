@@ -252,7 +252,7 @@ CREATE VIEW V_PROV AS
   UNION ALL SELECT WJGProvID AS ProvID FROM TWXDetail WHERE WJGProvID <> 0;
 )SQL";
 
-const char* const kSelfDataField = R"SQL(
+const char* const kCustomDataField = R"SQL(
 CREATE TABLE TSelfDataField (%1);
 )SQL";
 
@@ -286,7 +286,7 @@ QStringList MainDatabaseStatements() {
                 << QStringLiteral("FieldWidth%1 VARCHAR(10)").arg(i);
   }
   return SplitStatements(QString::fromUtf8(kTables)) +
-         SplitStatements(QString::fromUtf8(kSelfDataField).arg(selfColumns.join(u", ")));
+         SplitStatements(QString::fromUtf8(kCustomDataField).arg(selfColumns.join(u", ")));
 }
 
 QStringList AreaDatabaseStatements() { return SplitStatements(QString::fromUtf8(kAreaTables)); }

@@ -1,10 +1,10 @@
 #include "shell/LoginRules.h"
 
 #include "common/AppState.h"
-#include "common/Prompter.h"
+#include "common/ui/Prompter.h"
+#include "datastore/Database.h"
 #include "datastore/Dates.h"
 #include "datastore/Passwords.h"
-#include "datastore/TDM.h"
 
 namespace LoginRules {
 namespace {
@@ -32,7 +32,7 @@ bool ManagementCheck(QWidget* parent, const QString& storedPassword,
 
 bool ManagementCheck(QWidget* parent) {
   const QString factory =
-      DM() ? DM()->Settings().factoryLoginPassword : AppSettings().factoryLoginPassword;
+      Db() ? Db()->Settings().factoryLoginPassword : AppSettings().factoryLoginPassword;
   return ManagementCheck(parent, App().para.logPass, factory);
 }
 

@@ -1,18 +1,15 @@
-#include "common/WindowOpener.h"
+#include "common/ui/WindowOpener.h"
 #include "shell/CommandRegistry.h"
-#include "shell/uMain.h"
-#include "shell/uOperator.h"
-#include "shell/uPara.h"
-#include "shell/uPassSet.h"
+#include "shell/MainWindow.h"
+#include "shell/ParametersWindow.h"
+#include "shell/PasswordWindow.h"
 
 // The menu commands whose windows this subsystem provides.
 void RegisterShellCommands() {
   CommandRegistry::Register(QStringLiteral("设置登陆密码"),
-                            [](QWidget* w) { OpenModal<TfrmPassSet>(w); });
+                            [](QWidget* w) { OpenModal<PasswordWindow>(w); });
   CommandRegistry::Register(QStringLiteral("系统参数设置"), [](QWidget* w) {
-    if (!OpenModal<TfrmParaSet>(w)) return;
-    if (auto* main = qobject_cast<TfrmOrvoMain*>(w)) main->ReloadSettings();
+    if (!OpenModal<ParametersWindow>(w)) return;
+    if (auto* main = qobject_cast<MainWindow*>(w)) main->ReloadSettings();
   });
-  CommandRegistry::Register(QStringLiteral("业务员信息"),
-                            [](QWidget* w) { OpenModal<TfrmOperator>(w); });
 }

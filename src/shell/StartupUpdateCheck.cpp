@@ -9,7 +9,7 @@
 #include <QSaveFile>
 #include <QUrlQuery>
 
-#include "common/Desktop.h"
+#include "common/ui/Desktop.h"
 #include "updater/UpdateSignature.h"
 
 StartupUpdateCheck::StartupUpdateCheck(const AppSettings& settings, const QString& installedVersion,

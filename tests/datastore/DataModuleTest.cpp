@@ -7,19 +7,19 @@
 #include "datastore/AppFolder.h"
 #include "datastore/Dates.h"
 #include "datastore/Installer.h"
-#include "datastore/ParaSettings.h"
+#include "datastore/Parameters.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
 #include "support/TempAppFolder.h"
 
 TEST(DataModule, MissingDatabaseFailsWithoutCreatingAFile) {
   QTemporaryDir dir;
-  TDM dm(dir.path(), AppSettings());
+  Database dm(dir.path(), AppSettings());
   EXPECT_FALSE(dm.Open());
   EXPECT_FALSE(dm.IsOpen());
   EXPECT_FALSE(QFile::exists(AppFolder::MainDatabasePath(dir.path())));
   // Helpers on a dead connection read as empty, never throw.
-  EXPECT_EQ(dm.GetDataBySQL("select 1"), "");
+  EXPECT_EQ(dm.ScalarText("select 1"), "");
 }
 
 TEST(DataModule, UnreadableDatabaseFails) {
@@ -29,7 +29,7 @@ TEST(DataModule, UnreadableDatabaseFails) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write("this is not a database file at all, just some text padding it out");
   f.close();
-  TDM dm(dir.path(), AppSettings());
+  Database dm(dir.path(), AppSettings());
   EXPECT_FALSE(dm.Open());
 }
 
@@ -76,37 +76,37 @@ TEST(DataModule, EmptySubPositionCountIsRepairedAtStart) {
   EXPECT_EQ(f.Value("select UseSonPos from TContractDetail"), "1");
 }
 
-TEST(DataModule, GetDataBySQL) {
+TEST(DataModule, ScalarText) {
   TempAppFolder f;
   auto& dm = f.Dm();
-  EXPECT_EQ(dm.GetDataBySQL("select count(*) from TBuy where Name='无此客户'"), "0");
-  EXPECT_EQ(dm.GetDataBySQL("selec count(*) from TBuy"), "");
-  EXPECT_EQ(dm.GetDataBySQL("select Name from TBuy"), "");  // no row
-  EXPECT_EQ(dm.GetDataBySQL("select count(*) from TBuy where Name=?", {"x' or '1'='1"}), "0");
+  EXPECT_EQ(dm.ScalarText("select count(*) from TBuy where Name='无此客户'"), "0");
+  EXPECT_EQ(dm.ScalarText("selec count(*) from TBuy"), "");
+  EXPECT_EQ(dm.ScalarText("select Name from TBuy"), "");  // no row
+  EXPECT_EQ(dm.ScalarText("select count(*) from TBuy where Name=?", {"x' or '1'='1"}), "0");
 }
 
-TEST(DataModule, GetItemsBySQL) {
+TEST(DataModule, ColumnTexts) {
   TempAppFolder f;
   f.Exec("insert into TDepart (DepartName) values ('')");
   QStringList items{"keep"};
-  f.Dm().GetItemsBySQL("", items);
+  f.Dm().ColumnTexts("", items);
   EXPECT_EQ(items, QStringList{"keep"});
-  f.Dm().GetItemsBySQL("select nonsense from nowhere", items);
+  f.Dm().ColumnTexts("select nonsense from nowhere", items);
   EXPECT_EQ(items, QStringList{"keep"});
-  f.Dm().GetItemsBySQL("select DepartName from TDepart order by ID", items);
+  f.Dm().ColumnTexts("select DepartName from TDepart order by ID", items);
   EXPECT_EQ(items, QStringList({"管理部", ""}));  // empty values are kept
 }
 
-TEST(DataModule, GetDataBySQLToItems) {
+TEST(DataModule, AppendColumnTexts) {
   TempAppFolder f;
   f.Exec("insert into TDepart (DepartName) values ('')");
   f.Exec("insert into TDepart (DepartName) values ('销售部')");
   QStringList items{"前"};
-  f.Dm().GetDataBySQLToItems("select DepartName from TDepart order by ID", items, false);
+  f.Dm().AppendColumnTexts("select DepartName from TDepart order by ID", items, false);
   EXPECT_EQ(items, QStringList({"前", "管理部", "销售部"}));
-  f.Dm().GetDataBySQLToItems("select DepartName from TDepart order by ID", items, true);
+  f.Dm().AppendColumnTexts("select DepartName from TDepart order by ID", items, true);
   EXPECT_EQ(items, QStringList({"管理部", "销售部"}));
-  f.Dm().GetDataBySQLToItems("select broken", items, true);
+  f.Dm().AppendColumnTexts("select broken", items, true);
   EXPECT_EQ(items, QStringList({"管理部", "销售部"}));
 }
 
@@ -175,8 +175,8 @@ TEST(SqlDialect, DateRangeIncludesTheWholeEndDay) {
             "in");
 }
 
-TEST(ParaSettings, DefaultsAndLoading) {
-  const ParaSettings none = ParaSettings::FromRecord(QSqlRecord());
+TEST(Parameters, DefaultsAndLoading) {
+  const Parameters none = Parameters::FromRecord(QSqlRecord());
   EXPECT_EQ(none.sysTitle, "Tarvex管理系统");
   EXPECT_EQ(none.getBillID, "C[YYYY][MM][DD][IIII]");
   EXPECT_EQ(none.shHintDays, 10);
@@ -187,8 +187,8 @@ TEST(ParaSettings, DefaultsAndLoading) {
   f.Exec(
       "update TPara set SysTitle='X', GetBillID='   ', SHHintDays=3, MapVer=1, "
       "BZFontColor=255, LogPass='abc', ClientVer='2.1'");
-  ASSERT_TRUE(f.Dm().ReopenPara());
-  const ParaSettings s = ParaSettings::FromRecord(f.Dm().dsPara());
+  ASSERT_TRUE(f.Dm().ReloadParameterRow());
+  const Parameters s = Parameters::FromRecord(f.Dm().ParameterRow());
   EXPECT_EQ(s.sysTitle, "X");
   EXPECT_EQ(s.getBillID, "C[YYYY][MM][DD][IIII]");  // blank after trimming
   EXPECT_EQ(s.shHintDays, 3);

@@ -139,7 +139,7 @@ TEST(Installer, ExistingFolderIsNeverOverwritten) {
   QTemporaryDir dir;
   ASSERT_TRUE(Installer::Install(dir.path()).ok);
   {
-    TDM dm(dir.path(), AppSettings());
+    Database dm(dir.path(), AppSettings());
     ASSERT_TRUE(dm.Open());
     ASSERT_TRUE(dm.Execute("update TPara set EntName='保留的公司'"));
   }
@@ -147,9 +147,9 @@ TEST(Installer, ExistingFolderIsNeverOverwritten) {
   EXPECT_TRUE(again.ok);
   EXPECT_FALSE(again.createdMainDatabase);
   EXPECT_FALSE(again.createdAreaDatabase);
-  TDM dm(dir.path(), AppSettings());
+  Database dm(dir.path(), AppSettings());
   ASSERT_TRUE(dm.Open());
-  EXPECT_EQ(dm.GetDataBySQL("select EntName from TPara"), "保留的公司");
+  EXPECT_EQ(dm.ScalarText("select EntName from TPara"), "保留的公司");
 }
 
 TEST(Installer, IsQuick) {

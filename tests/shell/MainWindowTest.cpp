@@ -7,9 +7,9 @@
 #include <QMenuBar>
 
 #include "common/AppState.h"
-#include "common/WindowOpener.h"
+#include "common/ui/WindowOpener.h"
 #include "shell/CommandRegistry.h"
-#include "shell/uMain.h"
+#include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
 
@@ -36,7 +36,7 @@ class ListB : public QWidget {
 TEST(MainWindow, CaptionFollowsTheParameterRow) {
   TempAppFolder f;
   f.Exec("update TPara set SysTitle='X'");
-  TfrmOrvoMain w;
+  MainWindow w;
   EXPECT_EQ(w.windowTitle(), "X");
   f.Exec("update TPara set SysTitle='新名称'");
   w.ReloadSettings();
@@ -47,7 +47,7 @@ TEST(MainWindow, CaptionFollowsTheParameterRow) {
 TEST(MainWindow, MenusHaveTheirCaptionsAndUnbuiltWindowsAreDisabled) {
   TempAppFolder f;
   CommandRegistry::Register("客户信息", [](QWidget*) {});
-  TfrmOrvoMain w;
+  MainWindow w;
   QStringList titles;
   for (QAction* a : w.menuBar()->actions())
     if (a->isVisible()) titles << a->text();

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <deque>
 
-#include "common/Prompter.h"
+#include "common/ui/Prompter.h"
 #include "support/QtPrint.h"
 
 // Answers dialogs from a script and records everything shown. A dialog that

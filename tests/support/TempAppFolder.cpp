@@ -11,7 +11,7 @@
 TempAppFolder::TempAppFolder() {
   const auto r = Installer::Install(dir_.path());
   EXPECT_TRUE(r.ok) << r.error.toStdString();
-  dm_ = std::make_unique<TDM>(dir_.path(), AppSettings::Load(dir_.path()));
+  dm_ = std::make_unique<Database>(dir_.path(), AppSettings::Load(dir_.path()));
   EXPECT_TRUE(dm_->Open());
 }
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "datastore/TDM.h"
+#include "datastore/Database.h"
 #include "support/QtPrint.h"
 
 // A freshly installed application folder with the real schema, opened through
@@ -14,8 +14,8 @@ class TempAppFolder {
   ~TempAppFolder();
 
   QString Path() const { return dir_.path(); }
-  TDM& Dm() { return *dm_; }
-  QSqlDatabase Db() { return dm_->ADOLocal(); }
+  Database& Dm() { return *dm_; }
+  QSqlDatabase Db() { return dm_->Connection(); }
   // Runs a statement for test set-up; fails the test on error.
   void Exec(const QString& sql, const QVariantList& params = {});
   qint64 Insert(const QString& sql, const QVariantList& params = {});
@@ -23,5 +23,5 @@ class TempAppFolder {
 
  private:
   QTemporaryDir dir_;
-  std::unique_ptr<TDM> dm_;
+  std::unique_ptr<Database> dm_;
 };

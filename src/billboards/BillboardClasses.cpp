@@ -1,0 +1,288 @@
+#include "billboards/BillboardClasses.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QToolButton>
+
+#include "common/ui/Prompter.h"
+#include "common/ui/UiRoutines.h"
+#include "datastore/Database.h"
+
+namespace BillboardClasses {
+
+namespace {
+
+constexpr int kCodeDigits = 4;
+
+// A null QString would be bound as NULL; roots have the empty parent code.
+QString Text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+}  // namespace
+
+bool LoadAll(Database& dm, QList<GoodsClass>* classes, QString* error) {
+  QSqlQuery q(dm.Connection());
+  q.prepare(QStringLiteral(
+      "select TypeCode, TypeName, ParTypeCode, nLeveal from TGGPClass order by TypeCode"));
+  if (!ExecPrepared(q, {}, error)) return false;
+  classes->clear();
+  while (q.next()) {
+    GoodsClass c;
+    c.Code = q.value(0).toString();
+    c.Name = q.value(1).toString();
+    c.ParCode = q.value(2).toString();
+    c.Level = q.value(3).toInt();
+    classes->append(c);
+  }
+  return true;
+}
+
+QString GetMaxNum(Database& dm, const QString& parCode, QString* error) {
+  QSqlQuery q(dm.Connection());
+  // Roots have been stored with an empty or a missing parent code.
+  q.prepare(QStringLiteral("select max(TypeCode) from TGGPClass where ifnull(ParTypeCode,'')=?"));
+  if (!ExecPrepared(q, {Text(parCode)}, error)) return {};
+  const QString greatest = q.next() ? q.value(0).toString() : QString();
+  if (greatest.isEmpty()) return parCode + PadLeftZeros(QStringLiteral("1"), kCodeDigits);
+  // Every child code starts with its parent's code; the rest is the counter.
+  const QString tail =
+      greatest.startsWith(parCode) ? greatest.mid(parCode.size()) : greatest.right(kCodeDigits);
+  return parCode + PadLeftZeros(QString::number(tail.toLongLong() + 1), kCodeDigits);
+}
+
+QString CutName(const QString& name) { return name.left(kNameLength); }
+
+bool Insert(Database& dm, const GoodsClass& c, QString* error) {
+  QSqlQuery q(dm.Connection());
+  q.prepare(QStringLiteral(
+      "insert into TGGPClass (TypeCode, TypeName, ParTypeCode, nLeveal) values (?,?,?,?)"));
+  return ExecPrepared(q, {c.Code, c.Name, Text(c.ParCode), c.Level}, error);
+}
+
+bool Rename(Database& dm, const QString& code, const QString& name, QString* error) {
+  QSqlQuery q(dm.Connection());
+  q.prepare(QStringLiteral("update TGGPClass set TypeName=? where TypeCode=?"));
+  return ExecPrepared(q, {name, code}, error);
+}
+
+bool Delete(Database& dm, const QString& code, QString* error) {
+  QSqlQuery q(dm.Connection());
+  q.prepare(QStringLiteral("delete from TGGPClass where TypeCode=?"));
+  return ExecPrepared(q, {code}, error);
+}
+
+}  // namespace BillboardClasses
+
+namespace {
+
+// A tree node that owns the record of its class.
+class ClassNode final : public QTreeWidgetItem {
+ public:
+  explicit ClassNode(const GoodsClass& c) : cls(c) { setText(0, c.Name); }
+  GoodsClass cls;
+};
+
+QString Numbered(int n, const QString& error) {
+  return QStringLiteral("操作数据发生错误%1！\n%2").arg(n).arg(error);
+}
+
+}  // namespace
+
+BillboardClassTree::BillboardClassTree(Kind kind, QWidget* parent)
+    : QTreeWidget(parent), kind_(kind) {
+  setObjectName(QStringLiteral("TreeView1"));
+  setHeaderHidden(true);
+  setColumnCount(1);
+  setIndentation(16);
+  setUniformRowHeights(true);
+}
+
+const GoodsClass* BillboardClassTree::ClassOf(const QTreeWidgetItem* item) {
+  const auto* node = dynamic_cast<const ClassNode*>(item);
+  return node ? &node->cls : nullptr;
+}
+
+const GoodsClass* BillboardClassTree::SelectedClass() const { return ClassOf(currentItem()); }
+
+bool BillboardClassTree::IsAllSelected() const { return allNode_ && currentItem() == allNode_; }
+
+QTreeWidgetItem* BillboardClassTree::FindClass(const QString& code) const {
+  for (QTreeWidgetItemIterator it(const_cast<BillboardClassTree*>(this)); *it; ++it)
+    if (const GoodsClass* c = ClassOf(*it); c && c->Code == code) return *it;
+  return nullptr;
+}
+
+QTreeWidgetItem* BillboardClassTree::AddNode(QTreeWidgetItem* parentNode, const GoodsClass& c) {
+  auto* node = new ClassNode(c);
+  // Roots look like folders, the classes below them like items.
+  node->setIcon(0, style()->standardIcon(c.Level == 0 ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+  if (parentNode)
+    parentNode->addChild(node);
+  else
+    addTopLevelItem(node);
+  return node;
+}
+
+bool BillboardClassTree::ReadyTree() {
+  QList<GoodsClass> classes;
+  QString error;
+  if (!Db() || !BillboardClasses::LoadAll(*Db(), &classes, &error)) {
+    switch (kind_) {
+      case Kind::Management:
+        ShowError(this, Numbered(1, error));
+        break;
+      case Kind::Status:
+        ShowError(this, QStringLiteral("读取数据发生错误！"));
+        break;
+      case Kind::Picker:
+        ShowError(this, QStringLiteral("读取数据出现错误。"));
+        break;
+    }
+    return false;
+  }
+  clear();
+  allNode_ = nullptr;
+  if (kind_ != Kind::Picker) {
+    allNode_ = new QTreeWidgetItem(QStringList{QStringLiteral("全部")});
+    allNode_->setIcon(0, style()->standardIcon(QStyle::SP_DirHomeIcon));
+    addTopLevelItem(allNode_);
+  }
+  // Code order puts every class right after its parent's branch began.
+  QTreeWidgetItem* root = nullptr;
+  QTreeWidgetItem* second = nullptr;
+  for (const GoodsClass& c : classes) {
+    if (c.Level <= 0) {
+      root = AddNode(nullptr, c);
+      second = nullptr;
+    } else if (c.Level == 1 && root) {
+      second = AddNode(root, c);
+    } else if (c.Level >= 2 && second) {
+      AddNode(second, c);
+    }
+  }
+  if (kind_ == Kind::Status) {
+    // Sorted by name, with "全部" kept on top.
+    takeTopLevelItem(indexOfTopLevelItem(allNode_));
+    sortItems(0, Qt::AscendingOrder);
+    insertTopLevelItem(0, allNode_);
+  }
+  QTreeWidgetItem* first = nullptr;
+  for (QTreeWidgetItemIterator it(this); *it; ++it)
+    if (ClassOf(*it)) {
+      first = *it;
+      break;
+    }
+  if (!first && kind_ == Kind::Status) first = allNode_;
+  setCurrentItem(first);
+  return true;
+}
+
+void BillboardClassTree::AddRoot() {
+  const auto name = Prompt().InputText(this, QStringLiteral("输入客户主分类名称"),
+                                       QStringLiteral("输入客户主分类名称"));
+  if (!name || name->isEmpty()) return;
+  QString error;
+  GoodsClass c;
+  c.Code = BillboardClasses::GetMaxNum(*Db(), QString(), &error);
+  if (c.Code.isEmpty()) {
+    ShowError(this, Numbered(2, error));
+    return;
+  }
+  c.Name = BillboardClasses::CutName(*name);
+  c.Level = 0;
+  if (!BillboardClasses::Insert(*Db(), c, &error)) {
+    ShowError(this, Numbered(3, error));
+    return;
+  }
+  AddNode(nullptr, c);
+}
+
+void BillboardClassTree::AddChild() {
+  QTreeWidgetItem* node = currentItem();
+  const GoodsClass* parentClass = ClassOf(node);
+  if (!parentClass) return;
+  if (parentClass->Level >= BillboardClasses::kDeepestLevel) {
+    ShowWarning(this, QStringLiteral("选择一级或二级分类再添加下级"));
+    return;
+  }
+  const auto name = Prompt().InputText(this, QStringLiteral("输入广告位子分类名称"),
+                                       QStringLiteral("输入广告位子分类名称"));
+  if (!name || name->isEmpty()) return;
+  QString error;
+  GoodsClass c;
+  c.Code = BillboardClasses::GetMaxNum(*Db(), parentClass->Code, &error);
+  if (c.Code.isEmpty()) {
+    ShowError(this, Numbered(2, error));
+    return;
+  }
+  c.Name = BillboardClasses::CutName(*name);
+  c.ParCode = parentClass->Code;
+  c.Level = parentClass->Level + 1;
+  if (!BillboardClasses::Insert(*Db(), c, &error)) {
+    ShowError(this, Numbered(4, error));
+    return;
+  }
+  AddNode(node, c);
+  node->setExpanded(true);
+}
+
+void BillboardClassTree::RenameClass() {
+  auto* node = dynamic_cast<ClassNode*>(currentItem());
+  if (!node) return;
+  const auto name = Prompt().InputText(this, QStringLiteral("输入新的客户分类名称"),
+                                       QStringLiteral("输入新的客户分类名称"), node->text(0));
+  if (!name || name->isEmpty()) return;
+  const QString cut = BillboardClasses::CutName(*name);
+  QString error;
+  if (!BillboardClasses::Rename(*Db(), node->cls.Code, cut, &error)) {
+    ShowError(this, Numbered(5, error));
+    return;
+  }
+  node->cls.Name = cut;
+  node->setText(0, cut);
+}
+
+void BillboardClassTree::DeleteClass() {
+  auto* node = dynamic_cast<ClassNode*>(currentItem());
+  if (!node) return;
+  if (node->childCount() > 0) {
+    ShowWarning(this, QStringLiteral("指定分类下有子分类，不能直接删除！请先删除子分类！"));
+    return;
+  }
+  if (!Prompt().Confirm(this, QStringLiteral("您确认删除吗？"))) return;
+  QString error;
+  if (!BillboardClasses::Delete(*Db(), node->cls.Code, &error)) {
+    ShowError(this, Numbered(6, error));
+    return;
+  }
+  delete node;
+}
+
+QWidget* BillboardClassTree::CreateCommandBar(QWidget* parent) {
+  auto* bar = new QWidget(parent);
+  bar->setObjectName(QStringLiteral("ClassCommands"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  auto add = [&](const char* name, const QString& caption, const QString& hint, auto fn) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(b, &QToolButton::clicked, this, fn);
+    row->addWidget(b);
+  };
+  add("cmdAddRoot", QStringLiteral("添加根"), QStringLiteral("添加根分组"), [this] { AddRoot(); });
+  add("cmdAddChild", QStringLiteral("添加下级"), QStringLiteral("添加下级分组"),
+      [this] { AddChild(); });
+  add("cmdRename", QStringLiteral("修改"), QStringLiteral("修改分组名称"),
+      [this] { RenameClass(); });
+  add("cmdDelClass", QStringLiteral("删除"), QStringLiteral("删除选定分组"),
+      [this] { DeleteClass(); });
+  row->addStretch();
+  return bar;
+}

@@ -1,0 +1,752 @@
+#include "billboards/BillboardEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "billboards/AttachmentEditor.h"
+#include "billboards/AttachmentFiles.h"
+#include "billboards/CustomColumns.h"
+#include "common/AppState.h"
+#include "common/grid/DataGrid.h"
+#include "common/grid/GridLayout.h"
+#include "common/ui/Desktop.h"
+#include "common/ui/Prompter.h"
+#include "common/ui/UiRoutines.h"
+#include "datastore/Database.h"
+#include "datastore/Dates.h"
+#include "masterdata/AreaChooser.h"
+#include "masterdata/StaffWindow.h"
+
+namespace {
+
+// The designed width; without custom columns the window is this much narrower.
+constexpr int kDesignWidth = 1280;
+constexpr int kNarrowerWithoutCustom = 290;
+constexpr int kFixedAreaWidth = 560;  // the fixed fields, left of the custom panels
+const QDate kNoDate(1899, 12, 30);    // a date box at this date is blank: not set
+
+const char* const kLayoutFile = "GGPEdit.Txt";
+
+QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  if (maxLength > 0) e->setMaxLength(maxLength);
+  return e;
+}
+
+QComboBox* Combo(QWidget* parent, const char* name) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->setMaxVisibleItems(20);
+  return c;
+}
+
+QComboBox* List(QWidget* parent, const char* name, const QStringList& items) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->addItems(items);
+  return c;
+}
+
+// A number box taking at most intDigits whole digits and decimals decimals,
+// the sizes the stored columns were always typed with. Read with
+// MaskedNumber: an empty box counts as 0.
+QLineEdit* Number(QWidget* parent, const char* name, int intDigits, int decimals) {
+  QLineEdit* e = Edit(parent, name);
+  const QString pattern =
+      decimals > 0 ? QStringLiteral("\\d{0,%1}(\\.\\d{0,%2})?").arg(intDigits).arg(decimals)
+                   : QStringLiteral("\\d{0,%1}").arg(intDigits);
+  e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+  e->setAlignment(Qt::AlignRight);
+  return e;
+}
+
+QToolButton* Tool(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setText(text);
+  b->setToolTip(hint);
+  return b;
+}
+
+QDateEdit* DateBox(QWidget* parent, const char* name) {
+  auto* d = new QDateEdit(parent);
+  d->setObjectName(QString::fromLatin1(name));
+  d->setCalendarPopup(true);
+  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  d->setMinimumDate(kNoDate);
+  d->setSpecialValueText(QStringLiteral(" "));
+  return d;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+QWidget* Row(QWidget* parent, const QList<QWidget*>& widgets, const QList<int>& stretch = {}) {
+  auto* w = new QWidget(parent);
+  auto* h = new QHBoxLayout(w);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(4);
+  for (int i = 0; i < widgets.size(); ++i) h->addWidget(widgets[i], stretch.value(i, 0));
+  return w;
+}
+
+}  // namespace
+
+BillboardEditor::BillboardEditor(QWidget* parent)
+    : QDialog(parent), attachments_(AttachmentFiles::Dir()) {
+  setObjectName(QStringLiteral("frmGGPEdit"));
+  setWindowTitle(QStringLiteral("新增/修改广告位"));
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  auto* page1 = new QWidget;
+  auto* page2 = new QWidget;
+  PageControl1->addTab(page1, QStringLiteral("基本信息"));
+  PageControl1->addTab(page2, QStringLiteral("附件备注"));
+
+  // ------------------------------------------------------------ first page
+  auto* fixed = new QWidget(page1);
+  fixed->setObjectName(QStringLiteral("pnlFixed"));
+  fixed->setMinimumWidth(kFixedAreaWidth);
+
+  EditCode = Edit(fixed, "EditCode", 50);
+  cmdGetCode =
+      Tool(fixed, "cmdGetCode", QStringLiteral("生成"),
+           QStringLiteral("生成新编码,比如输入四川的简码 SC 则可获得SC0001的编码，如果已经存在"
+                          "SC0050，则递增为SC0051 在编辑框按Ctrl+A等同点本按钮"));
+  EditName = Edit(fixed, "EditName", 200);
+  EditAddress = Edit(fixed, "EditAddress", 50);
+  cmbAreaClass = Combo(fixed, "cmbAreaClass");
+  cmbSQ = Combo(fixed, "cmbSQ");
+  EditProvince = Edit(fixed, "EditProvince");
+  EditCity = Edit(fixed, "EditCity");
+  EditArea = Edit(fixed, "EditArea");
+  for (QLineEdit* e : {EditProvince, EditCity, EditArea}) {
+    e->setReadOnly(true);
+    e->setToolTip(QStringLiteral("双击选择省市/地区"));
+    e->installEventFilter(this);
+  }
+  cmdSelArea =
+      Tool(fixed, "cmdSelArea", QStringLiteral("选择省市/地区"), QStringLiteral("选择省市/地区"));
+  cmbMideaType = Combo(fixed, "cmbMideaType");
+  cmbMideaStyle = Combo(fixed, "cmbMideaStyle");
+  cmbDPosition = Combo(fixed, "cmbDPosition");
+  cmbDRoute = Combo(fixed, "cmbDRoute");
+  cmbSize = Combo(fixed, "cmbSize");
+  EditSonPosCount = Number(fixed, "EditSonPosCount", 3, 0);
+  EditWidth = Number(fixed, "EditWidth", 3, 2);
+  EditHeight = Number(fixed, "EditHeight", 3, 2);
+  EditAreaCount = Number(fixed, "EditAreaCount", 6, 2);
+  EditPrice = Number(fixed, "EditPrice", 8, 2);
+  EditCBPrice = Number(fixed, "EditCBPrice", 8, 2);
+  cmbUnit =
+      List(fixed, "cmbUnit", {QStringLiteral("天"), QStringLiteral("月"), QStringLiteral("年")});
+  cmbUseStu = List(fixed, "cmbUseStu",
+                   {QStringLiteral("禁用"), QStringLiteral("启用"), QStringLiteral("暂时停用")});
+  EditSaler = Edit(fixed, "EditSaler");
+  EditSaler->setReadOnly(true);
+  EditSaler->setToolTip(QStringLiteral("双击选择业务员"));
+  EditSaler->installEventFilter(this);
+  cmdSelSaler = Tool(fixed, "cmdSelSaler", QStringLiteral("..."), QStringLiteral("选择业务员"));
+  EditRLL = Edit(fixed, "EditRLL", 50);
+  EditCLL = Edit(fixed, "EditCLL", 50);
+  cmbZSTime = Combo(fixed, "cmbZSTime");
+  EditViewStep = Edit(fixed, "EditViewStep", 50);
+  cmbZMStyle = Combo(fixed, "cmbZMStyle");
+  chkJSDate = new QCheckBox(QStringLiteral("建设日期"), fixed);
+  chkJSDate->setObjectName(QStringLiteral("chkJSDate"));
+  dtJSDate = DateBox(fixed, "dtJSDate");
+  dtYXStart = DateBox(fixed, "dtYXStart");
+  dtYXEnd = DateBox(fixed, "dtYXEnd");
+  cmdForever = new QPushButton(QStringLiteral("永久"), fixed);
+  cmdForever->setObjectName(QStringLiteral("cmdForever"));
+  cmdForever->setAutoDefault(false);
+  EditJJHttp = Edit(fixed, "EditJJHttp", 200);
+  EditJJHttp->setPlaceholderText(QStringLiteral("http://"));
+  cmdStreetView =
+      Tool(fixed, "cmdStreetView", QStringLiteral(">>"), QStringLiteral("打开街景地图"));
+  memMultiPrice = new QPlainTextEdit(fixed);
+  memMultiPrice->setObjectName(QStringLiteral("memMultiPrice"));
+  memMultiPrice->setTabChangesFocus(true);
+  memMultiPrice->setFixedHeight(52);
+  memMultiPrice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  EditDesp = Edit(fixed, "EditDesp", 100);
+
+  for (QComboBox* c : {cmbMideaType, cmbMideaStyle, cmbDPosition, cmbDRoute, cmbAreaClass, cmbSQ,
+                       cmbZSTime, cmbZMStyle, cmbSize})
+    c->lineEdit()->setMaxLength(50);
+
+  auto* g = new QGridLayout(fixed);
+  g->setContentsMargins(0, 0, 0, 0);
+  g->setHorizontalSpacing(8);
+  g->setVerticalSpacing(6);
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(3, 1);
+  int r = 0;
+  auto pair = [&](const QString& l1, QWidget* w1, const QString& l2, QWidget* w2) {
+    g->addWidget(Caption(l1, fixed), r, 0);
+    g->addWidget(w1, r, 1);
+    if (w2) {
+      g->addWidget(Caption(l2, fixed), r, 2);
+      g->addWidget(w2, r, 3);
+    }
+    ++r;
+  };
+  auto wide = [&](const QString& label, QWidget* w) {
+    g->addWidget(Caption(label, fixed), r, 0);
+    g->addWidget(w, r, 1, 1, 3);
+    ++r;
+  };
+  pair(QStringLiteral("广告位编码"), Row(fixed, {EditCode, cmdGetCode}, {1}),
+       QStringLiteral("广告位命名"), EditName);
+  wide(QStringLiteral("详细位置"), EditAddress);
+  pair(QStringLiteral("所在地区"), cmbAreaClass, QStringLiteral("所属商圈"), cmbSQ);
+  wide(QStringLiteral("省/市/区县"),
+       Row(fixed, {EditProvince, EditCity, EditArea, cmdSelArea}, {1, 1, 1}));
+  pair(QStringLiteral("广告位类型"), cmbMideaType, QStringLiteral("广告位样式"), cmbMideaStyle);
+  pair(QStringLiteral("方位"), cmbDPosition, QStringLiteral("线路"), cmbDRoute);
+  pair(QStringLiteral("规格尺寸"), cmbSize, QStringLiteral("子位置数"), EditSonPosCount);
+  wide(QStringLiteral("宽    度"), Row(fixed,
+                                       {EditWidth, Caption(QStringLiteral("m 高度"), fixed),
+                                        EditHeight, Caption(QStringLiteral("m    面积"), fixed),
+                                        EditAreaCount, Caption(QStringLiteral("㎡"), fixed)},
+                                       {1, 0, 1, 0, 1}));
+  pair(QStringLiteral("预 售 价"),
+       Row(fixed, {EditPrice, Caption(QStringLiteral("元/"), fixed), cmbUnit}, {1}),
+       QStringLiteral("成本/租金"), EditCBPrice);
+  pair(QStringLiteral("启用状态"), cmbUseStu, QStringLiteral("所属业务员"),
+       Row(fixed, {EditSaler, cmdSelSaler}, {1}));
+  pair(QStringLiteral("人 流 量"), EditRLL, QStringLiteral("车流量"), EditCLL);
+  pair(QStringLiteral("展示时间"), cmbZSTime, QStringLiteral("视野距离"), EditViewStep);
+  g->addWidget(Caption(QStringLiteral("照明"), fixed), r, 0);
+  g->addWidget(cmbZMStyle, r, 1);
+  g->addWidget(chkJSDate, r, 2);
+  g->addWidget(dtJSDate, r, 3);
+  ++r;
+  wide(QStringLiteral("供应有效期"),
+       Row(fixed, {dtYXStart, Caption(QStringLiteral("至"), fixed), dtYXEnd, cmdForever},
+           {1, 0, 1}));
+  wide(QStringLiteral("街景地址"), Row(fixed, {EditJJHttp, cmdStreetView}, {1}));
+  g->addWidget(Caption(QStringLiteral("多价格方案"), fixed), r, 0, Qt::AlignTop);
+  g->addWidget(memMultiPrice, r, 1, 1, 3);
+  ++r;
+  wide(QStringLiteral("备    注"), EditDesp);
+  g->setRowStretch(r, 1);
+
+  // Custom boxes: 1-16 in two columns on the first panel, 17-24 on the second.
+  Panel1 = new QGroupBox(QStringLiteral("自定义信息"), page1);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel2 = new QGroupBox(QStringLiteral("自定义信息"), page1);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  auto* g1 = new QGridLayout(Panel1);
+  auto* g2 = new QGridLayout(Panel2);
+  for (QGridLayout* pg : {g1, g2}) {
+    pg->setHorizontalSpacing(6);
+    pg->setVerticalSpacing(6);
+  }
+  for (int n = 1; n <= CustomColumns::kCount; ++n) {
+    QWidget* panel = n <= 16 ? Panel1 : Panel2;
+    auto* label = new QLabel(QStringLiteral("自定义%1").arg(n), panel);
+    label->setObjectName(QStringLiteral("lblSelf%1").arg(n));
+    auto* edit = new QLineEdit(panel);
+    edit->setObjectName(QStringLiteral("EditSelf%1").arg(n));
+    edit->setMaxLength(100);
+    label->setBuddy(edit);
+    QGridLayout* pg = n <= 16 ? g1 : g2;
+    const int i = (n - 1) % 16;
+    const int col = n <= 16 ? (i / 8) * 2 : 0;
+    pg->addWidget(label, i % 8, col);
+    pg->addWidget(edit, i % 8, col + 1);
+    lblSelf << label;
+    EditSelf << edit;
+  }
+  g1->setColumnStretch(1, 1);
+  g1->setColumnStretch(3, 1);
+  g1->setRowStretch(8, 1);
+  g2->setColumnStretch(1, 1);
+  g2->setRowStretch(8, 1);
+
+  auto* p1 = new QHBoxLayout(page1);
+  p1->setContentsMargins(10, 10, 10, 10);
+  p1->setSpacing(10);
+  p1->addWidget(fixed, 3);
+  p1->addWidget(Panel1, 2);
+  p1->addWidget(Panel2, 2);
+
+  // ----------------------------------------------------------- second page
+  auto* grpAttachments = new QGroupBox(QStringLiteral("附件"), page2);
+  listGrid = new DataGrid(grpAttachments);
+  listGrid->setObjectName(QStringLiteral("DBGridEh1"));
+  listGrid->SetKeyField(QStringLiteral("Key"));
+  listGrid->SetColumns({
+      GridColumn(QStringLiteral("Key"), QStringLiteral("序号"), 40).Hidden(),
+      GridColumn(QStringLiteral("FJName"), QStringLiteral("附件名称"), 220),
+      GridColumn(QStringLiteral("FJType"), QStringLiteral("附件类型"), 70)
+          .Lookup({QStringLiteral("图片"), QStringLiteral("文档"), QStringLiteral("其它")}),
+      GridColumn(QStringLiteral("MapType"), QStringLiteral("应用类型"), 80)
+          .Lookup({QStringLiteral("其他图片"), QStringLiteral("实景照片"), QStringLiteral("位置图"),
+                   QStringLiteral("上画结果")}),
+  });
+  auto button = [this](QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+  };
+  cmdAddAttachment = button(grpAttachments, "cmdAddFJ", QStringLiteral("新增(&A)"));
+  cmdEditAttachment = button(grpAttachments, "cmdEditFJ", QStringLiteral("修改(&E)"));
+  cmdDeleteAttachment = button(grpAttachments, "cmdDelFJ", QStringLiteral("删除(&D)"));
+  cmdBatchAddAttachments = button(grpAttachments, "cmdBatchAddFJ", QStringLiteral("批量新增"));
+  cmdAddOtherAttachment = button(grpAttachments, "cmdAddOtherFJ", QStringLiteral("添加其他附件"));
+  auto* fjButtons = new QHBoxLayout;
+  for (QPushButton* b : {cmdAddAttachment, cmdEditAttachment, cmdDeleteAttachment,
+                         cmdBatchAddAttachments, cmdAddOtherAttachment})
+    fjButtons->addWidget(b);
+  fjButtons->addStretch();
+  auto* fjLayout = new QVBoxLayout(grpAttachments);
+  fjLayout->addLayout(fjButtons);
+  fjLayout->addWidget(listGrid, 1);
+
+  auto* grpPreview = new QGroupBox(QStringLiteral("图片预览"), page2);
+  imgPreview = new AttachmentPicture(grpPreview);
+  imgPreview->setObjectName(QStringLiteral("imgPreview"));
+  imgPreview->setToolTip(QString());
+  imgPreview->setMinimumSize(200, 150);
+  auto* previewLayout = new QVBoxLayout(grpPreview);
+  previewLayout->addWidget(imgPreview);
+
+  auto* grpJS = new QGroupBox(QStringLiteral("广告位详细介绍"), page2);
+  memJS = new QPlainTextEdit(grpJS);
+  memJS->setObjectName(QStringLiteral("memJS"));
+  auto* jsLayout = new QVBoxLayout(grpJS);
+  jsLayout->addWidget(memJS);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(grpPreview, 3);
+  right->addWidget(grpJS, 2);
+  auto* p2 = new QHBoxLayout(page2);
+  p2->setContentsMargins(10, 10, 10, 10);
+  p2->setSpacing(10);
+  p2->addWidget(grpAttachments, 1);
+  p2->addLayout(right, 1);
+
+  // ------------------------------------------------------------- buttons
+  cmdSave = button(this, "cmdSave", QStringLiteral("保存(&S)"));
+  cmdCancel = button(this, "cmdCancel", QStringLiteral("取消(&X)"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdSave);
+  buttons->addWidget(cmdCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(PageControl1, 1);
+  layout->addLayout(buttons);
+
+  // ------------------------------------------------------------ behaviour
+  connect(cmdGetCode, &QToolButton::clicked, this, &BillboardEditor::GenerateCode);
+  EditCode->installEventFilter(this);
+  for (QLineEdit* e : {EditWidth, EditHeight, EditSonPosCount})
+    connect(e, &QLineEdit::editingFinished, this, &BillboardEditor::RecalcArea);
+  connect(cmdSelArea, &QToolButton::clicked, this, &BillboardEditor::ChooseRegion);
+  connect(cmdSelSaler, &QToolButton::clicked, this, &BillboardEditor::ChooseSaler);
+  connect(cmdStreetView, &QToolButton::clicked, this, &BillboardEditor::OpenStreetView);
+  connect(cmdForever, &QPushButton::clicked, this, &BillboardEditor::SetForever);
+  connect(chkJSDate, &QCheckBox::toggled, this, &BillboardEditor::SetConstructionDateOn);
+  connect(cmdAddAttachment, &QPushButton::clicked, this, &BillboardEditor::AddAttachment);
+  connect(cmdEditAttachment, &QPushButton::clicked, this, &BillboardEditor::EditAttachment);
+  connect(listGrid, &DataGrid::RowActivated, this, &BillboardEditor::EditAttachment);
+  connect(listGrid, &DataGrid::CurrentRowChanged, this, &BillboardEditor::ShowPreview);
+  connect(cmdDeleteAttachment, &QPushButton::clicked, this, &BillboardEditor::DeleteAttachment);
+  connect(cmdBatchAddAttachments, &QPushButton::clicked, this,
+          &BillboardEditor::BatchAddAttachments);
+  connect(cmdAddOtherAttachment, &QPushButton::clicked, this, &BillboardEditor::AddOtherAttachment);
+  connect(cmdSave, &QPushButton::clicked, this, [this] {
+    if (!SaveData()) return;
+    IsCancel = false;
+    accept();
+  });
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  designWidth_ = kDesignWidth;
+  resize(designWidth_, 640);
+  InstallEnterAsTab(this);
+}
+
+// ---------------------------------------------------------------- loading
+
+bool BillboardEditor::ReadyData() {
+  if (!Db()) return false;
+  BillboardRecord r;
+  switch (BillboardEditing::Read(*Db(), SelID, &r)) {
+    case BillboardEditing::ReadResult::ReadError:
+      ShowError(this, QStringLiteral("读取数据发生错误！"));
+      return false;
+    case BillboardEditing::ReadResult::Found:
+      setWindowTitle(QStringLiteral("查看/修改广告位信息"));
+      break;
+    case BillboardEditing::ReadResult::NotFound:
+      setWindowTitle(QStringLiteral("新增广告位信息"));
+      SelID = -1;
+      r = BillboardEditing::NewRecord(SelClassCode);
+      // An unreadable source leaves a plain new billboard.
+      if (FZID > 0) BillboardEditing::CopyFrom(*Db(), FZID, &r);
+      break;
+  }
+  record_ = r;
+  SelClassCode = r.classCode;
+  SelSalerID = r.salerId;
+  PosBandID = r.posBandId;
+  FillSuggestions();
+  FillForm(r);
+  QString error;
+  if (SelID > 0) attachments_.Load(*Db(), SelID, &error);
+  LoadGridLayout(listGrid, GridLayoutPath(QString::fromLatin1(kLayoutFile)));
+  ShowAttachments(0);
+  ApplyCustomColumns(CustomColumns::Load());
+  return true;
+}
+
+void BillboardEditor::FillSuggestions() {
+  const BillboardEditing::Suggestions s = BillboardEditing::LoadSuggestions(*Db());
+  auto fill = [](QComboBox* c, const QStringList& items) {
+    c->clear();
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+  };
+  fill(cmbMideaType, s.mideaType);
+  fill(cmbMideaStyle, s.mideaStyle);
+  fill(cmbDPosition, s.dPosition);
+  fill(cmbZSTime, s.zsTime);
+  fill(cmbZMStyle, s.zmStyle);
+  fill(cmbAreaClass, s.areaClass);
+  fill(cmbSize, s.size);
+  fill(cmbDRoute, s.dRoute);
+  fill(cmbSQ, s.sq);
+}
+
+void BillboardEditor::FillForm(const BillboardRecord& r) {
+  EditCode->setText(r.code);
+  EditName->setText(r.name);
+  EditAddress->setText(r.address);
+  cmbAreaClass->setEditText(r.areaClass);
+  cmbMideaType->setEditText(r.mideaType);
+  cmbMideaStyle->setEditText(r.mideaStyle);
+  EditProvince->setText(r.province);
+  EditCity->setText(r.city);
+  EditArea->setText(r.area);
+  cmbDPosition->setEditText(r.dPosition);
+  cmbDRoute->setEditText(r.dRoute);
+  cmbSize->setEditText(r.size);
+  EditSonPosCount->setText(QString::number(r.sonPosCount));
+  SetMaskedNumber(EditWidth, r.width);
+  SetMaskedNumber(EditHeight, r.height);
+  SetMaskedNumber(EditAreaCount, r.areaCount);
+  SetMaskedNumber(EditPrice, r.price);
+  SetMaskedNumber(EditCBPrice, r.cbPrice);
+  cmbUnit->setCurrentIndex(std::clamp(r.unit, 0, 2));
+  cmbUseStu->setCurrentIndex(std::clamp(r.useStu, 0, 2));
+  EditSaler->setText(r.salerName);
+  cmbSQ->setEditText(r.sq);
+  EditRLL->setText(r.peopleFlow);
+  EditCLL->setText(r.carFlow);
+  cmbZSTime->setEditText(r.zsTime);
+  EditViewStep->setText(r.viewStep);
+  cmbZMStyle->setEditText(r.zmStyle);
+  memMultiPrice->setPlainText(r.multiPrice);
+  EditDesp->setText(r.desp);
+  EditJJHttp->setText(r.jjHttp);
+  memJS->setPlainText(r.js);
+  SetDateBox(dtYXStart, r.yxStart);
+  SetDateBox(dtYXEnd, r.yxEnd);
+  const bool built = Dates::IsSet(r.jsDate);
+  chkJSDate->blockSignals(true);
+  chkJSDate->setChecked(built);
+  chkJSDate->blockSignals(false);
+  dtJSDate->setEnabled(built);
+  SetDateBox(dtJSDate, built ? r.jsDate : 0);
+  for (int i = 0; i < EditSelf.size(); ++i) EditSelf[i]->setText(r.selfField.value(i));
+}
+
+void BillboardEditor::SetDateBox(QDateEdit* box, double dayNumber) {
+  box->setDate(Dates::IsSet(dayNumber) ? Dates::ToDate(dayNumber) : box->minimumDate());
+}
+
+double BillboardEditor::DateBoxValue(const QDateEdit* box) const {
+  if (box->date() == kNoDate) return 0;
+  return Dates::FromDate(box->date());
+}
+
+BillboardRecord BillboardEditor::Record() const {
+  BillboardRecord r = record_;
+  r.id = SelID;
+  r.classCode = SelClassCode;
+  r.salerId = SelSalerID;
+  r.salerName = EditSaler->text();
+  r.posBandId = PosBandID;
+  r.code = EditCode->text();
+  r.name = EditName->text();
+  r.address = EditAddress->text();
+  r.areaClass = cmbAreaClass->currentText();
+  r.mideaType = cmbMideaType->currentText();
+  r.mideaStyle = cmbMideaStyle->currentText();
+  r.province = EditProvince->text();
+  r.city = EditCity->text();
+  r.area = EditArea->text();
+  r.dPosition = cmbDPosition->currentText();
+  r.dRoute = cmbDRoute->currentText();
+  r.size = cmbSize->currentText();
+  r.sonPosCount = static_cast<int>(MaskedNumber(*EditSonPosCount));
+  r.width = MaskedNumber(*EditWidth);
+  r.height = MaskedNumber(*EditHeight);
+  r.areaCount = MaskedNumber(*EditAreaCount);
+  r.price = MaskedNumber(*EditPrice);
+  r.cbPrice = MaskedNumber(*EditCBPrice);
+  r.unit = cmbUnit->currentIndex();
+  r.useStu = cmbUseStu->currentIndex();
+  r.sq = cmbSQ->currentText();
+  r.peopleFlow = EditRLL->text();
+  r.carFlow = EditCLL->text();
+  r.zsTime = cmbZSTime->currentText();
+  r.viewStep = EditViewStep->text();
+  r.zmStyle = cmbZMStyle->currentText();
+  r.multiPrice = memMultiPrice->toPlainText();
+  r.desp = EditDesp->text();
+  r.jjHttp = EditJJHttp->text();
+  r.js = memJS->toPlainText();
+  r.yxStart = DateBoxValue(dtYXStart);
+  r.yxEnd = DateBoxValue(dtYXEnd);
+  r.jsDate = chkJSDate->isChecked() ? DateBoxValue(dtJSDate) : 0;
+  for (int i = 0; i < EditSelf.size(); ++i) r.selfField[i] = EditSelf[i]->text();
+  return r;
+}
+
+void BillboardEditor::ApplyCustomColumns(const CustomColumns& fields) {
+  if (!fields.found) return;
+  for (int i = 0; i < CustomColumns::kCount; ++i) {
+    EditSelf[i]->setEnabled(fields.field[i].show);
+    lblSelf[i]->setText(fields.field[i].name);
+  }
+  const bool any = fields.AnyShown();
+  Panel1->setVisible(any);
+  Panel2->setVisible(any);
+  resize(any ? designWidth_ : designWidth_ - kNarrowerWithoutCustom, height());
+}
+
+// ---------------------------------------------------------------- commands
+
+void BillboardEditor::GenerateCode() {
+  if (Db()) EditCode->setText(BillboardEditing::NextCode(*Db(), EditCode->text()));
+}
+
+void BillboardEditor::RecalcArea() {
+  SetMaskedNumber(EditAreaCount, MaskedNumber(*EditWidth) * MaskedNumber(*EditHeight));
+}
+
+void BillboardEditor::ChooseRegion() {
+  const QString region = ChooseArea(this);
+  if (region.isEmpty()) return;
+  QString province, city, area;
+  BillboardEditing::SplitRegion(region, &province, &city, &area);
+  EditProvince->setText(province);
+  EditCity->setText(city);
+  EditArea->setText(area);
+}
+
+void BillboardEditor::ChooseSaler() {
+  int id = 0;
+  QString name;
+  if (!ChooseStaff(this, &id, &name)) return;
+  SelSalerID = id;
+  EditSaler->setText(name);
+}
+
+void BillboardEditor::OpenStreetView() {
+  const QUrl url = BillboardEditing::StreetViewUrl(EditJJHttp->text());
+  if (url.isValid() && !url.isEmpty()) {
+    OpenInBrowser(url.toString());
+    return;
+  }
+  ShowInfo(this, QStringLiteral("请首先指定街景地址！\n说明：打开街景地图，找到位置后，将http地址"
+                                "拷贝到本编辑框中。"));
+  if (Db()) OpenInBrowser(Db()->Settings().streetViewUrl);
+}
+
+void BillboardEditor::SetForever() {
+  dtYXStart->setDate(QDate(2000, 1, 1));
+  dtYXEnd->setDate(QDate(2099, 1, 1));
+}
+
+void BillboardEditor::SetConstructionDateOn(bool on) {
+  dtJSDate->setEnabled(on);
+  if (!on)
+    dtJSDate->setDate(kNoDate);
+  else if (dtJSDate->date() == kNoDate)
+    dtJSDate->setDate(Dates::CurrentDate());
+}
+
+// ------------------------------------------------------------- attachments
+
+void BillboardEditor::ShowAttachments(int currentRow) {
+  listGrid->OpenEmpty({QStringLiteral("Key"), QStringLiteral("FJName"), QStringLiteral("FJType"),
+                       QStringLiteral("MapType")});
+  const QList<BillboardAttachment>& rows = attachments_.Rows();
+  for (int i = 0; i < rows.size(); ++i)
+    listGrid->AppendRow({{QStringLiteral("Key"), i},
+                         {QStringLiteral("FJName"), rows[i].name},
+                         {QStringLiteral("FJType"), rows[i].type},
+                         {QStringLiteral("MapType"), rows[i].mapType}});
+  if (!rows.isEmpty()) listGrid->LocateId(std::clamp(currentRow, 0, int(rows.size()) - 1));
+  ShowPreview();
+}
+
+int BillboardEditor::CurrentAttachment() const {
+  return listGrid->HasCurrentRow() ? listGrid->CurrentValue(QStringLiteral("Key")).toInt() : -1;
+}
+
+void BillboardEditor::ShowPreview() {
+  const int row = CurrentAttachment();
+  QImage image;
+  if (row >= 0) {
+    const BillboardAttachment& a = attachments_.Rows()[row];
+    if (a.type == BillboardAttachment::Picture) image = QImage(attachments_.PathOf(a.fileName));
+  }
+  imgPreview->SetImage(image);
+}
+
+void BillboardEditor::AddAttachment() {
+  QString name, fileName;
+  int mapType = 0;
+  if (!::EditAttachment(this, -1, &name, &fileName, &mapType)) return;
+  ShowAttachments(attachments_.AddPicture(name, fileName, mapType));
+}
+
+void BillboardEditor::EditAttachment() {
+  const int row = CurrentAttachment();
+  if (row < 0) return;
+  const BillboardAttachment a = attachments_.Rows()[row];
+  if (a.type == BillboardAttachment::Other) {
+    ShellOpenFile(attachments_.PathOf(a.fileName));
+    return;
+  }
+  if (a.type != BillboardAttachment::Picture) return;
+  QString name = a.name, fileName = a.fileName;
+  int mapType = a.mapType;
+  if (!::EditAttachment(this, a.id > 0 ? a.id : -1, &name, &fileName, &mapType)) return;
+  attachments_.ChangePicture(row, name, fileName, mapType);
+  ShowAttachments(row);
+}
+
+void BillboardEditor::DeleteAttachment() {
+  const int row = CurrentAttachment();
+  if (row < 0) return;
+  if (!Prompt().Confirm(this, QStringLiteral("您确认删除选定的附件吗？"))) return;
+  attachments_.Remove(row);
+  ShowAttachments(row);
+}
+
+void BillboardEditor::BatchAddAttachments() {
+  const QStringList files = Prompt().OpenFiles(
+      this, QStringLiteral("选择资源附件图片"), QString(),
+      QStringLiteral("All (*.jpg;*.jpeg)|*.jpg;*.jpeg;*.JPG;*.JPEG|JPEG Image File (*.jpg)|*.jpg;"
+                     "*.JPG|JPEG Image File (*.jpeg)|*.jpeg;*.JPEG"));
+  if (files.isEmpty()) return;
+  const int before = static_cast<int>(attachments_.Rows().size());
+  attachments_.AddPictureFiles(files);
+  ShowAttachments(before);
+}
+
+void BillboardEditor::AddOtherAttachment() {
+  const QString file = Prompt().OpenFile(this, QStringLiteral("选择附件文件"), QString(),
+                                         QStringLiteral("所有文件 (*.*)|*"));
+  if (file.isEmpty()) return;
+  if (!attachments_.AddOtherFile(file)) {
+    ShowError(this, QStringLiteral("从您选择的位置复制文件发生错误！"));
+    return;
+  }
+  ShowAttachments(static_cast<int>(attachments_.Rows().size()) - 1);
+}
+
+// ----------------------------------------------------------------- saving
+
+bool BillboardEditor::SaveData() {
+  BillboardRecord r = Record();
+  const BillboardEditing::Problem problem = BillboardEditing::Validate(r);
+  if (problem.field != BillboardEditing::Field::None) {
+    ShowWarning(this, problem.message);
+    PageControl1->setCurrentIndex(0);
+    QLineEdit* focus = problem.field == BillboardEditing::Field::Code      ? EditCode
+                       : problem.field == BillboardEditing::Field::Address ? EditAddress
+                                                                           : EditPrice;
+    focus->setFocus();
+    return false;
+  }
+  QString error;
+  if (!Db() || !BillboardEditing::Save(*Db(), &r, &attachments_, &error)) {
+    ShowError(this, QStringLiteral("存储数据发生错误！"));
+    return false;
+  }
+  record_ = r;
+  SelID = r.id;
+  App().lastSavedBillboardId = SelID;
+  return true;
+}
+
+void BillboardEditor::done(int result) {
+  // However the editor is left without saving, the copies it made are
+  // referred to by nothing and go.
+  if (result != QDialog::Accepted || IsCancel) attachments_.Cancelled();
+  SaveGridLayout(listGrid, GridLayoutPath(QString::fromLatin1(kLayoutFile)));
+  QDialog::done(result);
+}
+
+bool BillboardEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == EditCode && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
+      GenerateCode();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == EditSaler) {
+      ChooseSaler();
+      return true;
+    }
+    if (watched == EditProvince || watched == EditCity || watched == EditArea) {
+      ChooseRegion();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ entry
+
+bool EditBillboard(QWidget* parent, const QString& classCode, int id, int copyFromId) {
+  BillboardEditor w(parent);
+  w.SelClassCode = classCode;
+  w.SelID = id;
+  w.FZID = copyFromId;
+  if (!w.ReadyData()) return false;
+  w.exec();
+  return !w.IsCancel;
+}
+
+bool EditBillboard(QWidget* parent, int id, int copyFromId) {
+  return EditBillboard(parent, QString(), id, copyFromId);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QWidget>
+#include <functional>
+
+#include "billboards/BillboardStatusLogic.h"
+#include "common/grid/ListWindow.h"
+
+class BillboardClassTree;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+// A filter box filled by a chooser: the button "..." beside it or a
+// double-click runs the chooser; the box can also be typed into.
+class ChooserEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit ChooserEdit(QWidget* parent = nullptr);
+  QPushButton* Button() const { return button_; }
+  // Puts the box and its button into the panel's filter area.
+  void AddTo(ListPanel* panel, const QString& label);
+
+ Q_SIGNALS:
+  void ChooseRequested();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  QPushButton* button_;
+};
+
+// The filter pieces the billboard lists share.
+// An editable list offering the stored values; typed text filters as well.
+QComboBox* AddSuggestionBox(ListPanel* panel, const QString& objectName, const QString& label,
+                            int width);
+void SetSuggestions(QComboBox* box, const QStringList& values);  // a blank entry first
+// A child window's opening size: wanted, shrunk to the main window's child
+// area (the MDI frame takes its size from the child's size hint).
+QSize ChildSize(const QSize& wanted);
+// A command whose window is not part of the program yet: disabled, with a hint.
+void DisableUntilAvailable(QPushButton* command);
+
+// "广告牌状态" (menu "广告位状态查询", toolbar 广告位状态): the enabled
+// billboards of a class with their current state, newest contract and newest
+// repair. The logic is in billboards/BillboardStatusLogic.h.
+class BillboardStatusWindow : public ListWindow {
+  Q_OBJECT
+ public:
+  explicit BillboardStatusWindow(QWidget* parent = nullptr);
+
+  // Loads the filter suggestions and the class tree, selects the first class
+  // and runs the query. False after a read error of the classes (shown); a
+  // read error of the list is shown and the window opens.
+  bool ReadyTree();
+  bool ReadyData() { return ReadyTree(); }
+
+  // The query for the selected node and the filter boxes; nothing happens
+  // without a selected node. A read error shows a line break and the
+  // database's text; the list keeps what it showed.
+  bool ReadyClassData();
+  bool HasScope() const;
+  BillboardStatus::ClassScope CurrentScope() const;
+  BillboardStatus::Filters CurrentFilters() const;
+
+  // The dialogs the commands open, replaceable (tests answer them).
+  struct Dialogs {
+    std::function<bool(QWidget*, int ggpId)> editBillboard;
+    std::function<bool(QWidget*, int* id, QString* name)> chooseStaff;
+    std::function<bool(QWidget*, int* id, QString* name)> selectClient;
+    std::function<bool(QWidget*, int clientId)> editClient;
+    std::function<void(QWidget*, int ggpId)> showSchedule;
+    std::function<void(QWidget*, const QString& ggpCode)> showRepairs;
+  };
+  Dialogs dialogs;
+
+  // ---- commands on the current row
+  void ShowDetail();    // "广告位详情"
+  void ShowClient();    // "顾客资料"
+  void ShowSchedule();  // "广告位发布排期状态", double-click on a row
+  void ShowRepairs();   // "休整情况": the current code, or every repair without a row
+  void ChooseSaler();
+  void ChooseClient();  // double-click on "顾客": the client chooser
+
+  // ---- controls
+  BillboardClassTree* classTree;
+  QCheckBox* chkSub;  // "含下级"
+  QLineEdit* EditCode;
+  QComboBox *cmbAddress, *cmbType, *cmbStyle, *cmbPosition, *cmbRoute, *cmbSize;
+  ChooserEdit* EditSaler;
+  ChooserEdit* EditClientName;
+  QComboBox *cmbReserve, *cmbStu;
+  QPushButton *cmdDetail, *cmdContract, *cmdSchedule, *cmdCart, *cmdMap, *cmdClient;
+  QPushButton *cmdRepair, *cmdShow;
+
+ protected:
+  bool LoadRows(GridDataset* rows, QString* error) override;
+  QSize sizeHint() const override { return ChildSize({1560, 820}); }
+
+ private:
+  void DeclareColumns();
+  void UpdateCommands();
+
+  QList<int> customShown_;  // the SelfDField<n> the list shows
+  bool treeReady_ = false;
+};

@@ -1,0 +1,373 @@
+#include "billboards/Occupancy.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+
+#include "datastore/Dates.h"
+#include "datastore/RowReader.h"
+#include "datastore/SqlDialect.h"
+
+namespace Occupancy {
+namespace {
+
+// Lines with their contract's period; every by-day answer starts from these.
+// The grid reads the first four columns only: each fetched value costs.
+const char* const kLinesColumns = "select d.GGPID, c.PubStart, c.PubEnd, d.UseSonPos";
+const char* const kContractColumns = ", c.ID, c.BillID";
+const char* const kLinesFrom = " from TContract c inner join TContractDetail d on d.MainID = c.ID ";
+
+bool Prepare(QSqlQuery& q, const QString& sql, QString* error) {
+  q.setForwardOnly(true);
+  if (q.prepare(sql)) return true;
+  if (error) *error = q.lastError().text();
+  return false;
+}
+
+bool Exec(QSqlQuery& q, QString* error) {
+  if (q.exec()) return true;
+  if (error) *error = q.lastError().text();
+  return false;
+}
+
+// Day number of the first day the rule books, and of the last.
+double FirstDay(double pubStart, DayRule rule) {
+  return rule == DayRule::StartOfDay ? std::ceil(pubStart) : std::floor(pubStart);
+}
+double LastDay(double pubEnd) { return std::floor(pubEnd); }
+
+}  // namespace
+
+Moment MomentAt(double now) { return Moment{now, std::floor(now)}; }
+
+Moment DatabaseMoment(const QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (q.exec(QStringLiteral("select ") + Sql::NowFn()) && q.next()) {
+    bool ok = false;
+    const double now = q.value(0).toDouble(&ok);
+    if (ok && Dates::IsSet(now)) return MomentAt(now);
+  }
+  return MomentAt(Dates::Now());
+}
+
+QString StateText(State state) {
+  switch (state) {
+    case State::Publishing:
+      return QStringLiteral("发布中");
+    case State::Booked:
+      return QStringLiteral("预定");
+    case State::Free:
+      break;
+  }
+  return QStringLiteral("空闲");
+}
+
+const Counts* Status::Find(int ggpId) const {
+  const auto it = std::lower_bound(boards.begin(), boards.end(), ggpId,
+                                   [](const Counts& c, int id) { return c.ggpId < id; });
+  return it != boards.end() && it->ggpId == ggpId ? &*it : nullptr;
+}
+
+bool ReservedBoards(const QSqlDatabase& db, const Moment& at, std::vector<int>* ids,
+                    QString* error) {
+  ids->clear();
+  QSqlQuery q(db);
+  if (!Prepare(q,
+               QStringLiteral("select distinct GGPID from TPreHoldDetail "
+                              "where DealStu = 0 and PreHoldEnd >= ? order by GGPID"),
+               error))
+    return false;
+  q.addBindValue(at.today);
+  if (!Exec(q, error)) return false;
+  while (q.next()) ids->push_back(q.value(0).toInt());
+  return true;
+}
+
+Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
+  Status s;
+  s.at = at;
+  RowReader boards(db);
+  if (!boards.Exec(QStringLiteral("select ID, UseStu, SonPosCount from TGGP order by ID"), {},
+                   &s.error))
+    return s;
+  while (boards.Next()) {
+    Counts c;
+    c.ggpId = static_cast<int>(boards.Int(0));
+    c.useStu = static_cast<int>(boards.Int(1));
+    c.sonPosCount = static_cast<int>(boards.Int(2));
+    s.boards.push_back(c);
+  }
+  if (!boards.Ok()) {
+    s.error = boards.Error();
+    return s;
+  }
+  // Board IDs are normally the table's dense row IDs: a direct index beats
+  // hashing on the hundred thousand lines looked up below. Sparse IDs are
+  // searched in the sorted list instead.
+  const qlonglong maxId = s.boards.empty() ? 0 : s.boards.back().ggpId;
+  const bool dense = maxId >= 0 && maxId <= 4 * static_cast<qlonglong>(s.boards.size()) + 1024;
+  std::vector<Counts*> byId(dense ? static_cast<size_t>(maxId) + 1 : 0, nullptr);
+  for (Counts& c : s.boards)
+    if (dense && c.ggpId >= 0) byId[static_cast<size_t>(c.ggpId)] = &c;
+  auto board = [&](qlonglong id) -> Counts* {
+    if (dense)
+      return id >= 0 && static_cast<size_t>(id) < byId.size() ? byId[static_cast<size_t>(id)]
+                                                              : nullptr;
+    const auto it = std::lower_bound(s.boards.begin(), s.boards.end(), id,
+                                     [](const Counts& c, qlonglong v) { return c.ggpId < v; });
+    return it != s.boards.end() && it->ggpId == id ? &*it : nullptr;
+  };
+
+  // Only contracts still running or still to come can count. Two disjoint
+  // ranges, each read through its index on TContract, and the sums taken here:
+  // a grouped statement makes the engine walk every line in board order.
+  RowReader lines(db);
+  if (!lines.Exec(QStringLiteral("select d.GGPID, c.PubStart, d.UseSonPos "
+                                 "from TContract c inner join TContractDetail d on d.MainID = c.ID "
+                                 "where c.PubEnd >= ? "
+                                 "union all "
+                                 "select d.GGPID, c.PubStart, d.UseSonPos "
+                                 "from TContract c inner join TContractDetail d on d.MainID = c.ID "
+                                 "where c.PubStart > ? and (c.PubEnd < ? or c.PubEnd is null)"),
+                  {at.now, at.now, at.now}, &s.error))
+    return s;
+  while (lines.Next()) {
+    if (lines.IsNull(1)) continue;  // compares as neither started nor to come
+    Counts* c = board(lines.Int(0));
+    if (!c) continue;  // a line of a deleted board has no row to show
+    const int sonPos = static_cast<int>(lines.Int(2));
+    if (lines.Double(1) <= at.now) {
+      c->fbCount += sonPos;
+      ++c->fbLines;
+    } else {
+      c->ydCount += sonPos;
+      ++c->ydLines;
+    }
+  }
+  if (!lines.Ok()) {
+    s.error = lines.Error();
+    return s;
+  }
+
+  std::vector<int> reserved;
+  if (!ReservedBoards(db, at, &reserved, &s.error)) return s;
+  for (const int id : reserved)
+    if (Counts* c = board(id)) c->reserved = true;
+
+  for (Counts& c : s.boards) {
+    c.kxCount = c.sonPosCount - c.fbCount;
+    c.state = c.fbCount > 0 ? State::Publishing : c.ydCount > 0 ? State::Booked : State::Free;
+  }
+  s.ok = true;
+  return s;
+}
+
+std::vector<Counts> IdleBoards(const Status& status) {
+  std::vector<Counts> out;
+  for (const Counts& c : status.boards)
+    if (c.IsIdleAlarm()) out.push_back(c);
+  return out;
+}
+
+DaySpan SpanIn(double pubStart, double pubEnd, const QDate& from, const QDate& to, DayRule rule) {
+  if (!from.isValid() || !to.isValid()) return {};
+  const double base = Dates::FromDate(from);
+  const double last = std::min(LastDay(pubEnd), Dates::FromDate(to)) - base;
+  const double first = std::max(FirstDay(pubStart, rule) - base, 0.0);
+  if (last < first) return {};
+  return DaySpan{static_cast<int>(first), static_cast<int>(last)};
+}
+
+std::span<const int> DayGrid::Row(int ggpId) const {
+  const auto it = std::lower_bound(ids.begin(), ids.end(), ggpId);
+  if (it == ids.end() || *it != ggpId) return {};
+  const auto row = static_cast<size_t>(it - ids.begin());
+  return std::span<const int>(cells.data() + row * days, static_cast<size_t>(days));
+}
+
+int DayGrid::At(int ggpId, int dayIndex) const {
+  const auto row = Row(ggpId);
+  return dayIndex >= 0 && static_cast<size_t>(dayIndex) < row.size() ? row[dayIndex] : 0;
+}
+
+DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& to,
+                       const DayOptions& options) {
+  DayGrid g;
+  g.first = from;
+  if (!from.isValid() || !to.isValid()) {
+    g.error = QStringLiteral("invalid period");
+    return g;
+  }
+  g.days = std::max<int>(0, static_cast<int>(from.daysTo(to)) + 1);
+  if (g.days == 0) {
+    g.ok = true;
+    return g;
+  }
+  // Contracts reaching into the period under either day rule; the exact days
+  // are worked out in memory.
+  QString sql = QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kLinesFrom) +
+                QStringLiteral("where c.PubStart < ? and c.PubEnd >= ?");
+  if (options.onlyBoard > 0) sql += QStringLiteral(" and d.GGPID = ?");
+  if (options.excludeContractId > 0) sql += QStringLiteral(" and c.ID <> ?");
+  QVariantList params{Dates::FromDate(to) + 1, Dates::FromDate(from)};
+  if (options.onlyBoard > 0) params << options.onlyBoard;
+  if (options.excludeContractId > 0) params << options.excludeContractId;
+  RowReader q(db);
+  if (!q.Exec(sql, params, &g.error)) return g;
+
+  // First the lines as day spans, then one difference array per booked board
+  // (+v on the first day, -v after the last) summed up in place.
+  struct Event {
+    int id, first, last, value;
+  };
+  std::vector<Event> events;
+  while (q.Next()) {
+    const DaySpan span = SpanIn(q.Double(1), q.Double(2), from, to, options.rule);
+    if (span.IsEmpty()) continue;
+    const int value = options.measure == Measure::Lines ? 1 : static_cast<int>(q.Int(3));
+    events.push_back(Event{static_cast<int>(q.Int(0)), span.first, span.last, value});
+  }
+  if (!q.Ok()) {
+    g.error = q.Error();
+    return g;
+  }
+  std::sort(events.begin(), events.end(),
+            [](const Event& a, const Event& b) { return a.id < b.id; });
+  for (const Event& e : events)
+    if (g.ids.empty() || g.ids.back() != e.id) g.ids.push_back(e.id);
+
+  const size_t days = static_cast<size_t>(g.days);
+  g.cells.assign(g.ids.size() * days, 0);
+  size_t row = 0;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (i > 0 && events[i].id != events[i - 1].id) ++row;
+    int* cells = g.cells.data() + row * days;
+    cells[events[i].first] += events[i].value;
+    if (static_cast<size_t>(events[i].last) + 1 < days)
+      cells[events[i].last + 1] -= events[i].value;
+  }
+  for (size_t r = 0; r < g.ids.size(); ++r) {
+    int* cells = g.cells.data() + r * days;
+    for (size_t d = 1; d < days; ++d) cells[d] += cells[d - 1];
+  }
+  g.ok = true;
+  return g;
+}
+
+bool BoardBookings(const QSqlDatabase& db, int ggpId, std::vector<Booking>* bookings,
+                   QString* error) {
+  bookings->clear();
+  QSqlQuery q(db);
+  if (!Prepare(q,
+               QStringLiteral("select c.ID, c.BillID, c.PubStart, c.PubEnd, sum(d.UseSonPos), "
+                              "count(*) from TContract c inner join TContractDetail d "
+                              "on d.MainID = c.ID where d.GGPID = ? "
+                              "group by c.ID, c.BillID, c.PubStart, c.PubEnd "
+                              "order by c.BillID desc, c.ID desc"),
+               error))
+    return false;
+  q.addBindValue(ggpId);
+  if (!Exec(q, error)) return false;
+  while (q.next()) {
+    bookings->push_back(Booking{q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble(),
+                                q.value(3).toDouble(), q.value(4).toInt(), q.value(5).toInt()});
+  }
+  return true;
+}
+
+ConflictResult CheckUse(const QSqlDatabase& db, const ConflictQuery& query) {
+  ConflictResult r;
+  QDate first = query.first;
+  QDate last = query.last;
+  if (!first.isValid() || !last.isValid()) {
+    r.error = QStringLiteral("invalid period");
+    return r;
+  }
+  if (last < first) std::swap(first, last);
+
+  QSqlQuery board(db);
+  if (!Prepare(board, QStringLiteral("select SonPosCount from TGGP where ID = ?"), &r.error))
+    return r;
+  board.addBindValue(query.ggpId);
+  if (!Exec(board, &r.error)) return r;
+  if (!board.next()) {
+    r.error = QStringLiteral("广告位不存在！");
+    return r;
+  }
+  bool numeric = false;
+  r.capacity = board.value(0).toInt(&numeric);
+  if (board.value(0).isNull() || !numeric) {
+    r.error = QStringLiteral("该广告位没有设置子位置数，无法检查档期冲突！");
+    return r;
+  }
+
+  QSqlQuery q(db);
+  QString sql = QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kContractColumns) +
+                QString::fromLatin1(kLinesFrom) +
+                QStringLiteral("where d.GGPID = ? and c.PubStart < ? and c.PubEnd >= ?");
+  if (query.ownContractId > 0) sql += QStringLiteral(" and c.ID <> ?");
+  sql += QStringLiteral(" order by c.BillID, c.ID");
+  if (!Prepare(q, sql, &r.error)) return r;
+  q.addBindValue(query.ggpId);
+  q.addBindValue(Dates::FromDate(last) + 1);
+  q.addBindValue(Dates::FromDate(first));
+  if (query.ownContractId > 0) q.addBindValue(query.ownContractId);
+  if (!Exec(q, &r.error)) return r;
+
+  // One booking per contract (a contract may have several lines for the board).
+  std::vector<Booking> others;
+  std::vector<DaySpan> spans;
+  while (q.next()) {
+    const DaySpan span = SpanIn(q.value(1).toDouble(), q.value(2).toDouble(), first, last);
+    if (span.IsEmpty()) continue;
+    const int contractId = q.value(4).toInt();
+    if (others.empty() || others.back().contractId != contractId) {
+      others.push_back(Booking{contractId, q.value(5).toString(), q.value(1).toDouble(),
+                               q.value(2).toDouble(), 0, 0});
+      spans.push_back(span);
+    }
+    others.back().sonPos += q.value(3).toInt();
+    others.back().lines += 1;
+  }
+
+  const int days = static_cast<int>(first.daysTo(last)) + 1;
+  std::vector<int> booked(static_cast<size_t>(days) + 1, 0);
+  for (size_t i = 0; i < others.size(); ++i) {
+    booked[spans[i].first] += others[i].sonPos;
+    booked[spans[i].last + 1] -= others[i].sonPos;
+  }
+  // full[d] = number of days before d on which the new line does not fit.
+  std::vector<int> full(static_cast<size_t>(days) + 1, 0);
+  int running = 0;
+  for (int d = 0; d < days; ++d) {
+    running += booked[d];
+    r.peakBooked = std::max(r.peakBooked, running);
+    const bool over = running + query.wantedSonPos > r.capacity;
+    if (over && !r.firstFullDay.isValid()) r.firstFullDay = first.addDays(d);
+    full[d + 1] = full[d] + (over ? 1 : 0);
+  }
+  for (size_t i = 0; i < others.size(); ++i)
+    if (full[spans[i].last + 1] - full[spans[i].first] > 0) r.conflicts.push_back(others[i]);
+  r.ok = true;
+  return r;
+}
+
+QString ConflictResult::ListText() const {
+  QString text;
+  for (const Booking& b : conflicts) {
+    text += QStringLiteral("合同：") + b.billId + QStringLiteral(" 合同期间 ") +
+            Dates::ToDate(b.pubStart).toString(QStringLiteral("yyyy-MM-dd")) + u'~' +
+            Dates::ToDate(b.pubEnd).toString(QStringLiteral("yyyy-MM-dd")) + u'\n';
+  }
+  return text;
+}
+
+QString ConflictQuestion(const QString& ggpCode, const QString& listText) {
+  return QStringLiteral("选定广告位[ ") + ggpCode +
+         QStringLiteral(" ]的已签定档期与当前合同的期间有冲突，有冲突的合同号为：") + u'\n' +
+         listText + u'\n' + QStringLiteral("是否允许冲突存在，并继续保存合同？");
+}
+
+}  // namespace Occupancy

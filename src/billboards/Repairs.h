@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "common/grid/DataGridData.h"
+
+class Database;
+
+// Repair records (TXZDetail): the queries, checks and writes of the repair
+// list "修整情况表" and its editor "新增/修改休整信息". A repair never changes
+// a billboard's occupancy.
+namespace Repairs {
+
+// SGType and SGStu as the lists show them; the stored value is the index.
+const QStringList& SGTypes();  // 维护, 新建, 大修, 翻新重建, 维修, 应急维修, 其它
+const QStringList& SGStus();   // 未开工, 施工中, 已完成
+
+// Lengths the editor accepts.
+constexpr int kMemoLength = 250;  // 休整内容, 发布内容, 备注
+constexpr int kShortText = 50;    // 登记人, 施工合同号
+
+// The list's filters; text matches are contains matches on typed text.
+struct ListFilters {
+  QString ggpCode;       // the billboard's GGPCode
+  QString ggpAddress;    // "广告位名称": the billboard's Address
+  QString provider;      // the contractor's ClientCode or ClientName
+  QString content;       // XZContent
+  int sgType = -1;       // -1: "不限"
+  bool periodOn = true;  // "登记期间": from <= OcrTime < the day after to
+  QDate from, to;
+};
+// Every repair with the billboard's code, address, area, route and type, the
+// contractor's name and the executor's name, newest registration first.
+GridQuery ListQuery(const ListFilters& filters);
+
+// Deletes one repair. False with the database's text on failure.
+bool Delete(Database& dm, int id, QString* error = nullptr);
+
+// A billboard as the editor shows it beside a repair.
+struct Board {
+  int id = 0;
+  QString code, areaClass, address;
+};
+// The billboard with exactly this code (the lowest ID when several carry it);
+// false when there is none or it cannot be read.
+bool FindBoardByCode(Database& dm, const QString& code, Board* board);
+bool FindBoardById(Database& dm, int id, Board* board);
+
+// One repair as the editor handles it. Day numbers below 100 mean "no date".
+struct Record {
+  int id = -1;  // -1: not yet stored
+  Board board;
+  double ocrTime = 0;  // registration, the moment the record was created
+  QString opNameA;     // 登记人, free text
+  QString xzContent;
+  double xzDate = 0;
+  int provId = 0;
+  QString provName;
+  double total = 0;  // as typed; stored as a whole number (WholeCost)
+  std::array<double, 4> fk{};
+  int zxrId = 0;
+  QString zxrName;
+  double finDate = 0, yshgDate = 0, contractQDDate = 0;
+  int sgType = 0, sgStu = 0;
+  QString sgContractNo, fbContent, desp;
+
+  double PaidTotal() const { return fk[0] + fk[1] + fk[2] + fk[3]; }  // 已付合计
+};
+
+// The cost as stored: the nearest whole number, halves away from zero.
+qint64 WholeCost(double total);
+
+enum class ReadResult { Found, NotFound, ReadError };
+ReadResult Read(Database& dm, int id, Record* record);
+
+// A new repair registered at `now`: repair date and contract signing date
+// `now`, no completion or acceptance date, kind 维护, 未开工. With a default
+// code, the billboard with exactly that code when there is one. With a copy
+// source, every field of the source except that the copy is registered at
+// `now`; a source that cannot be read is left out. False on a read error.
+bool NewRecord(Database& dm, double now, const QString& defaultCode, int copyFromId,
+               Record* record);
+
+// The names already used as 登记人, for the editor's list.
+QStringList RecorderNames(Database& dm);
+
+enum class Field { None, Board, Content };
+struct Problem {
+  Field field = Field::None;
+  QString message;
+};
+// The first reason the record cannot be saved.
+Problem Validate(const Record& record);
+
+// Inserts or updates the repair; the cost goes in as a whole number and the
+// paid total as the sum of the payments. On success record->id is the stored
+// ID; on failure nothing is written and *error holds the database's text.
+bool Save(Database& dm, Record* record, QString* error = nullptr);
+
+}  // namespace Repairs

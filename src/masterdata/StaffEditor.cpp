@@ -1,0 +1,169 @@
+#include "masterdata/StaffEditor.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "common/text/Pinyin.h"
+#include "common/ui/Prompter.h"
+#include "common/ui/UiRoutines.h"
+#include "datastore/Database.h"
+
+namespace StaffEdit {
+
+ReadResult Read(Database& dm, int id, StaffRecord* r) {
+  QSqlQuery q(dm.Connection());
+  q.prepare(QStringLiteral("Select * from TEmployee Where ID=?"));
+  q.addBindValue(id);
+  if (!q.exec()) return ReadResult::ReadError;
+  if (!q.next()) return ReadResult::NotFound;
+  auto text = [&](const char* f) { return q.value(QString::fromLatin1(f)).toString(); };
+  r->id = id;
+  r->name = text("Name");
+  r->code = text("Code");
+  r->sex = q.value(QStringLiteral("Sex")).toInt();
+  r->tel = text("Tel");
+  r->address = text("Address");
+  r->postCode = text("PostCode");
+  r->email = text("EMail");
+  r->desp = text("Desp");
+  r->workStu = q.value(QStringLiteral("WorkStu")).toInt();
+  r->pass = text("Pass");
+  r->departId = q.value(QStringLiteral("DepartID")).toInt();
+  return ReadResult::Found;
+}
+
+bool Save(Database& dm, StaffRecord* r) {
+  const bool isNew = r->id < 0;
+  QSqlQuery q(dm.Connection());
+  q.prepare(isNew ? QStringLiteral("insert into TEmployee (Name, Code, Sex, Tel, Address, "
+                                   "PostCode, EMail, IsSystemUser, WorkStu, Desp, Pass, DepartID) "
+                                   "values (?,?,?,?,?,?,?,0,?,?,?,?)")
+                  : QStringLiteral("update TEmployee set Name=?, Code=?, Sex=?, Tel=?, Address=?, "
+                                   "PostCode=?, EMail=?, IsSystemUser=0, WorkStu=?, Desp=?, "
+                                   "Pass=?, DepartID=? where ID=?"));
+  QVariantList values{r->name,  r->code,    r->sex,  r->tel,  r->address, r->postCode,
+                      r->email, r->workStu, r->desp, r->pass, r->departId};
+  if (!isNew) values << r->id;
+  if (!ExecPrepared(q, values)) return false;
+  if (isNew) r->id = q.lastInsertId().toInt();
+  return true;
+}
+
+}  // namespace StaffEdit
+
+namespace {
+
+QLineEdit* Edit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  return e;
+}
+
+}  // namespace
+
+StaffEditor::StaffEditor(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmOperatorEdit"));
+  setWindowTitle(QStringLiteral("新增/修改业务员信息"));
+  EditName = Edit(this, "EditName");
+  EditCode = Edit(this, "EditCode");
+  cmbSex = new QComboBox(this);
+  cmbSex->setObjectName(QStringLiteral("cmbSex"));
+  cmbSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
+  EditTel = Edit(this, "EditTel");
+  EditEMail = Edit(this, "EditEMail");
+  EditAddress = Edit(this, "EditAddress");
+  EditPostCode = Edit(this, "EditPostCode");
+  cmbWorkStu = new QComboBox(this);
+  cmbWorkStu->setObjectName(QStringLiteral("cmbWorkStu"));
+  cmbWorkStu->addItems({QStringLiteral("离职"), QStringLiteral("在职")});
+  memDesp = new QPlainTextEdit(this);
+  memDesp->setObjectName(QStringLiteral("memDesp"));
+  memDesp->setTabChangesFocus(true);
+  memDesp->setFixedHeight(70);
+
+  // The short code follows the name as it is typed; the user may then change it.
+  connect(EditName, &QLineEdit::textEdited, this,
+          [this](const QString& name) { EditCode->setText(PinyinInitials(name)); });
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("姓名："), EditName);
+  form->addRow(QStringLiteral("简码："), EditCode);
+  form->addRow(QStringLiteral("性别："), cmbSex);
+  form->addRow(QStringLiteral("联系电话："), EditTel);
+  form->addRow(QStringLiteral("E_Mail："), EditEMail);
+  form->addRow(QStringLiteral("地址："), EditAddress);
+  form->addRow(QStringLiteral("邮编："), EditPostCode);
+  form->addRow(QStringLiteral("在职状态："), cmbWorkStu);
+  form->addRow(QStringLiteral("备注："), memDesp);
+
+  QHBoxLayout* buttons =
+      AddSaveCancelBar(this, QStringLiteral("确认(&E)"), QStringLiteral("cmdEnsure"), [this] {
+        if (!SaveData()) return false;
+        IsCancel = false;
+        return true;
+      }).layout;
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+  setMinimumWidth(380);
+  InstallEnterAsTab(this);
+}
+
+bool StaffEditor::ReadyData() {
+  const auto result =
+      Db() ? StaffEdit::Read(*Db(), SelID, &record_) : StaffEdit::ReadResult::ReadError;
+  if (result == StaffEdit::ReadResult::ReadError) {
+    ShowError(this, QStringLiteral("读取数据发生错误！"));
+    return false;
+  }
+  if (result == StaffEdit::ReadResult::NotFound) {
+    record_ = StaffRecord();
+    setWindowTitle(QStringLiteral("新增业务员信息"));
+  } else {
+    setWindowTitle(QStringLiteral("修改业务员信息"));
+  }
+  EditName->setText(record_.name);
+  EditCode->setText(record_.code);
+  cmbSex->setCurrentIndex(record_.sex == 1 ? 1 : 0);
+  EditTel->setText(record_.tel);
+  EditEMail->setText(record_.email);
+  EditAddress->setText(record_.address);
+  EditPostCode->setText(record_.postCode);
+  cmbWorkStu->setCurrentIndex(record_.workStu == 0 ? 0 : 1);
+  memDesp->setPlainText(record_.desp);
+  return true;
+}
+
+bool StaffEditor::SaveData() {
+  if (EditName->text().trimmed().isEmpty()) {
+    ShowWarning(this, QStringLiteral("业务员姓名不能为空！"));
+    EditName->setFocus();
+    return false;
+  }
+  StaffRecord r = record_;
+  r.name = EditName->text();
+  r.code = EditCode->text();
+  r.sex = cmbSex->currentIndex();
+  r.tel = EditTel->text();
+  r.address = EditAddress->text();
+  r.postCode = EditPostCode->text();
+  r.email = EditEMail->text();
+  r.workStu = cmbWorkStu->currentIndex();
+  r.desp = memDesp->toPlainText();
+  r.departId = DepartID;
+  if (!Db() || !StaffEdit::Save(*Db(), &r)) {
+    ShowError(this, QStringLiteral("编码必须是唯一的！"));
+    return false;
+  }
+  record_ = r;
+  SelID = r.id;
+  return true;
+}

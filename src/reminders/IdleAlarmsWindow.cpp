@@ -1,0 +1,147 @@
+#include "reminders/IdleAlarmsWindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "billboards/BillboardEditor.h"
+#include "billboards/BillboardStatusWindow.h"
+#include "billboards/ScheduleChart.h"
+#include "common/grid/DataGrid.h"
+#include "common/grid/ListWindow.h"
+#include "datastore/Database.h"
+#include "masterdata/StaffWindow.h"
+
+IdleAlarmsWindow::IdleAlarmsWindow(QWidget* parent) : ListWindow(parent) {
+  setObjectName(QStringLiteral("frmIdleHint"));
+  setWindowTitle(QStringLiteral("广告位空闲报警提示"));
+
+  dialogs.editBillboard = [](QWidget* p, int id) { return EditBillboard(p, id); };
+  dialogs.chooseStaff = [](QWidget* p, int* id, QString* name) { return ChooseStaff(p, id, name); };
+  dialogs.showSchedule = [](QWidget* p, int id) { ShowScheduleChart(p, id); };
+
+  ListPanel* p = Panel();
+  EditCode = p->AddFilterEdit(QStringLiteral("编码"), 90);
+  EditCode->setObjectName(QStringLiteral("EditCode"));
+  cmbPlace = AddSuggestionBox(p, QStringLiteral("cmbPlace"), QStringLiteral("位置"), 130);
+  cmbPlace->setToolTip(QStringLiteral("地址或区域"));
+  cmbType = AddSuggestionBox(p, QStringLiteral("cmbType"), QStringLiteral("类型"), 100);
+  cmbStyle = AddSuggestionBox(p, QStringLiteral("cmbStyle"), QStringLiteral("样式"), 100);
+  cmbSize = AddSuggestionBox(p, QStringLiteral("cmbSize"), QStringLiteral("尺寸"), 90);
+  p->NewFilterRow();
+  EditSaler = new ChooserEdit(this);
+  EditSaler->setObjectName(QStringLiteral("EditSaler"));
+  EditSaler->setFixedWidth(80);
+  EditSaler->setToolTip(QStringLiteral("双击或点击右侧按钮选择业务员"));
+  EditSaler->AddTo(p, QStringLiteral("业务员"));
+  cmbPosition = AddSuggestionBox(p, QStringLiteral("cmbPosition"), QStringLiteral("方位"), 70);
+  cmbRoute = AddSuggestionBox(p, QStringLiteral("cmbRoute"), QStringLiteral("线路"), 100);
+  cmbReserve = p->AddFilterCombo(QStringLiteral("预留"), BillboardStatus::ReserveItems());
+  cmbReserve->setObjectName(QStringLiteral("cmbReserve"));
+
+  // Enter in a box and a choice in a list run the query.
+  connect(EditSaler, &QLineEdit::returnPressed, p, &ListPanel::RunQuery);
+  for (QComboBox* c : {cmbPlace, cmbType, cmbStyle, cmbSize, cmbPosition, cmbRoute}) {
+    connect(c, &QComboBox::activated, p, &ListPanel::RunQuery);
+    connect(c->lineEdit(), &QLineEdit::returnPressed, p, &ListPanel::RunQuery);
+  }
+  p->SetReadErrorText(QString());  // an empty list, no message
+  connect(EditSaler, &ChooserEdit::ChooseRequested, this, [this] { ChooseSaler(); });
+
+  cmdDetail = p->AddCommand(QStringLiteral("广告位详情"), [this] { ShowDetail(); });
+  cmdContract = p->AddCommand(QStringLiteral("广告位最新合同"), [] {});
+  cmdSchedule = p->AddCommand(QStringLiteral("广告位发布排期状态"), [this] { ShowSchedule(); });
+  cmdCart = p->AddCommand(QStringLiteral("+购物车"), [] {});
+  cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
+  cmdContract->setObjectName(QStringLiteral("cmdContract"));
+  cmdSchedule->setObjectName(QStringLiteral("cmdSchedule"));
+  cmdCart->setObjectName(QStringLiteral("cmdCart"));
+  for (QPushButton* b : {cmdContract, cmdCart}) DisableUntilAvailable(b);
+  p->cmdPrint->hide();  // printing is in the list's menu
+
+  DataGrid* g = Grid();
+  g->setObjectName(QStringLiteral("DBGridEh1"));
+  g->SetColumns({
+      GridColumn("ID").Hidden(),
+      GridColumn("ClassCode", QStringLiteral("分类编码")).Hidden(),
+      GridColumn("GGPCode", QStringLiteral("广告位编码"), 90).FooterText(QStringLiteral("合计")),
+      GridColumn("AreaClass", QStringLiteral("所属区域"), 80).FooterCount(QStringLiteral("0条")),
+      GridColumn("GGPName", QStringLiteral("广告位名称"), 170),
+      GridColumn("Address", QStringLiteral("广告位地址"), 200),
+      GridColumn("DPosition", QStringLiteral("方位"), 50),
+      GridColumn("DRoute", QStringLiteral("线路"), 80),
+      GridColumn("MideaType", QStringLiteral("分类"), 80),
+      GridColumn("MideaStyle", QStringLiteral("样式"), 90),
+      GridColumn("Size", QStringLiteral("规格尺寸"), 80),
+      GridColumn("Price", QStringLiteral("价格"), 76).Format(QStringLiteral("0.00")),
+      GridColumn("UseStu", QStringLiteral("启用状态")).Hidden(),
+      GridColumn("SonPosCount", QStringLiteral("子位置|数量"), 44)
+          .Format(QStringLiteral("0"))
+          .FooterSum(QStringLiteral("0")),
+      GridColumn("FBCount", QStringLiteral("子位置|发布中"), 50)
+          .Format(QStringLiteral("0"))
+          .FooterSum(QStringLiteral("0")),
+  });
+  auto updateCommands = [this] {
+    for (QPushButton* b : {cmdDetail, cmdSchedule}) b->setEnabled(Grid()->HasCurrentRow());
+  };
+  connect(g, &DataGrid::CurrentRowChanged, this, updateCommands);
+  connect(g, &DataGrid::Reloaded, this, updateCommands);
+  connect(g, &DataGrid::RowActivated, this, [this] { ShowSchedule(); });
+  updateCommands();
+  p->LoadLayout();
+  resize(sizeHint());
+}
+
+QSize IdleAlarmsWindow::sizeHint() const { return ChildSize({1130, 720}); }
+
+bool IdleAlarmsWindow::ReadyData() {
+  if (!Db()) return false;
+  const BillboardStatus::Suggestions s = BillboardStatus::LoadSuggestions(*Db());
+  SetSuggestions(cmbPlace, s.areas);
+  SetSuggestions(cmbType, s.types);
+  SetSuggestions(cmbStyle, s.styles);
+  SetSuggestions(cmbSize, s.sizes);
+  SetSuggestions(cmbPosition, s.positions);
+  SetSuggestions(cmbRoute, s.routes);
+  cmbReserve->setCurrentIndex(BillboardStatus::ReserveIncluded);
+  ListWindow::ReadyData();
+  return true;
+}
+
+bool IdleAlarmsWindow::LoadRows(GridDataset* rows, QString* error) {
+  if (!Db()) return false;
+  return IdleAlarms::LoadList(Db()->Connection(), CurrentFilters(), rows, error);
+}
+
+IdleAlarms::Filters IdleAlarmsWindow::CurrentFilters() const {
+  IdleAlarms::Filters f;
+  f.code = EditCode->text();
+  f.place = cmbPlace->currentText();
+  f.type = cmbType->currentText();
+  f.style = cmbStyle->currentText();
+  f.size = cmbSize->currentText();
+  f.saler = EditSaler->text();
+  f.position = cmbPosition->currentText();
+  f.route = cmbRoute->currentText();
+  f.reserve = cmbReserve->currentIndex();
+  return f;
+}
+
+void IdleAlarmsWindow::ShowDetail() {
+  const int id = Grid()->CurrentId();
+  if (id > 0) dialogs.editBillboard(this, id);
+}
+
+void IdleAlarmsWindow::ShowSchedule() {
+  const int id = Grid()->CurrentId();
+  if (id > 0) dialogs.showSchedule(this, id);
+}
+
+void IdleAlarmsWindow::ChooseSaler() {
+  int id = 0;
+  QString name;
+  if (!dialogs.chooseStaff(this, &id, &name)) return;
+  EditSaler->setText(name);
+  Panel()->RunQuery();
+}

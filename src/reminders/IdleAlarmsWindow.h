@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "common/grid/ListWindow.h"
+#include "reminders/IdleAlarms.h"
+
+class ChooserEdit;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// "广告位空闲报警提示" (menu and toolbar "空闲报警"): the enabled billboards
+// with unsold capacity right now. The logic is in reminders/IdleAlarms.h.
+class IdleAlarmsWindow : public ListWindow {
+  Q_OBJECT
+ public:
+  explicit IdleAlarmsWindow(QWidget* parent = nullptr);
+
+  // Loads the filter suggestions and runs the query without filters. A read
+  // error leaves the list empty, without a message; the window opens.
+  bool ReadyData();
+  IdleAlarms::Filters CurrentFilters() const;
+
+  // The dialogs the commands open, replaceable (tests answer them).
+  struct Dialogs {
+    std::function<bool(QWidget*, int ggpId)> editBillboard;
+    std::function<bool(QWidget*, int* id, QString* name)> chooseStaff;
+    std::function<void(QWidget*, int ggpId)> showSchedule;
+  };
+  Dialogs dialogs;
+
+  void ShowDetail();    // "广告位详情"
+  void ShowSchedule();  // "广告位发布排期状态", double-click on a row
+  void ChooseSaler();
+
+  // ---- controls
+  QLineEdit* EditCode;
+  QComboBox *cmbPlace, *cmbType, *cmbStyle, *cmbSize, *cmbPosition, *cmbRoute;
+  ChooserEdit* EditSaler;
+  QComboBox* cmbReserve;
+  QPushButton *cmdDetail, *cmdContract, *cmdSchedule, *cmdCart;
+
+ protected:
+  bool LoadRows(GridDataset* rows, QString* error) override;
+  QSize sizeHint() const override;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class StartupUpdateCheck;
+
+// The main window: menu, toolbar and the area holding every list window.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+
+  QMdiArea* MdiArea() const { return mdi_; }
+  // Re-reads the parameter row into the program-wide settings and the caption.
+  void ReloadSettings();
+  // The menu entry with this caption (for tests and the start-up hooks).
+  QAction* Action(const QString& caption) const { return actions_.value(caption); }
+  // Runs the check a few seconds after start; exposed for tests.
+  QTimer* TimerCheck() const { return timerCheck_; }
+  // Opens the daily summary when its window exists.
+  void OpenDailySummary();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar();
+  QAction* AddCommand(QMenu* menu, const QString& caption);
+  void RunCommand(const QString& caption);
+  void UpdateWindowMenu();
+  void TileRows(bool horizontal);
+  void OnFirstShown();
+  void OnTimerCheck();
+  void ShowAbout();
+
+  QMdiArea* mdi_;
+  QMenu* windowMenu_ = nullptr;
+  QHash<QString, QAction*> actions_;
+  QTimer* timerCheck_;
+  bool shownOnce_ = false;
+  QPointer<StartupUpdateCheck> updateCheck_;
+};

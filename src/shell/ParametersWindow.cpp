@@ -1,0 +1,289 @@
+#include "shell/ParametersWindow.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "common/ui/Prompter.h"
+#include "common/ui/UiRoutines.h"
+#include "datastore/Database.h"
+#include "datastore/SqlDialect.h"
+
+QColor ColorFromWin(int value) {
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+int WinFromColor(const QColor& color) {
+  return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+namespace ParameterStore {
+namespace {
+
+const char* const kTextColumns[] = {"EntName",  "EntAddress",    "EntTele",
+                                    "SysTitle", "ContractTitle", "GetBillID"};
+
+template <typename T>
+void Read(const QSqlRecord& r, const char* field, T& target) {
+  const int i = r.indexOf(QLatin1String(field));
+  if (i < 0 || r.isNull(i)) return;
+  if constexpr (std::is_same_v<T, QString>)
+    target = r.value(i).toString();
+  else
+    target = r.value(i).toInt();
+}
+
+}  // namespace
+
+bool Load(Database& dm, ParameterValues* v, bool* exists) {
+  QSqlQuery q(dm.Connection());
+  if (!q.exec(QStringLiteral("Select * from TPara") + Sql::Limit(1))) return false;
+  const bool found = q.next();
+  if (exists) *exists = found;
+  if (!found) return true;
+  const QSqlRecord r = q.record();
+  QString* texts[] = {&v->entName,  &v->entAddress,    &v->entTele,
+                      &v->sysTitle, &v->contractTitle, &v->getBillID};
+  for (int i = 0; i < 6; ++i) Read(r, kTextColumns[i], *texts[i]);
+  Read(r, "GGPGL", v->ggpgl);
+  Read(r, "SHHintDays", v->shHintDays);
+  Read(r, "DQHintDays", v->dqHintDays);
+  Read(r, "SKHintDays", v->skHintDays);
+  Read(r, "FKHintDays", v->fkHintDays);
+  Read(r, "ChgHintDays", v->chgHintDays);
+  Read(r, "GGPShowMapType", v->ggpShowMapType);
+  Read(r, "MapVer", v->mapVer);
+  Read(r, "BZFontColor", v->bzFontColor);
+  Read(r, "BZBackColor", v->bzBackColor);
+  return true;
+}
+
+bool Save(Database& dm, const ParameterValues& v) {
+  return Write(dm,
+               {"EntName", "EntAddress", "EntTele", "SysTitle", "ContractTitle", "GetBillID",
+                "GGPGL", "SHHintDays", "DQHintDays", "SKHintDays", "FKHintDays", "ChgHintDays",
+                "GGPShowMapType", "MapVer", "BZFontColor", "BZBackColor"},
+               {v.entName, v.entAddress, v.entTele, v.sysTitle, v.contractTitle, v.getBillID,
+                v.ggpgl, v.shHintDays, v.dqHintDays, v.skHintDays, v.fkHintDays, v.chgHintDays,
+                v.ggpShowMapType, v.mapVer, v.bzFontColor, v.bzBackColor});
+}
+
+bool Write(Database& dm, const QStringList& columns, const QVariantList& values) {
+  QSqlQuery q(dm.Connection());
+  QStringList sets;
+  for (const QString& c : columns) sets << c + QStringLiteral("=?");
+  q.prepare(QStringLiteral("Update TPara set ") + sets.join(u','));
+  if (!ExecPrepared(q, values)) return false;
+  if (q.numRowsAffected() > 0) return true;
+  QStringList marks;
+  for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+  q.prepare(QStringLiteral("Insert into TPara (%1) values (%2)")
+                .arg(columns.join(u','), marks.join(u',')));
+  return ExecPrepared(q, values);
+}
+
+}  // namespace ParameterStore
+
+namespace {
+
+QComboBox* List(QWidget* parent, const char* name, std::initializer_list<const char*> entries) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  for (const char* e : entries) c->addItem(QString::fromUtf8(e));
+  return c;
+}
+
+QSpinBox* Days(QWidget* parent, const char* name) {
+  auto* s = new QSpinBox(parent);
+  s->setObjectName(QString::fromLatin1(name));
+  s->setRange(1, 100);
+  s->setSuffix(QStringLiteral(" 天"));
+  return s;
+}
+
+QLineEdit* Text(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  return e;
+}
+
+// Entries beyond the list fall back to its first entry.
+void Select(QComboBox* c, int index) {
+  c->setCurrentIndex(index >= 0 && index < c->count() ? index : 0);
+}
+
+}  // namespace
+
+ParametersWindow::ParametersWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmParaSet"));
+  setWindowTitle(QStringLiteral("参数设置"));
+
+  EditEntName = Text(this, "EditEntName");
+  EditEntAddress = Text(this, "EditEntAddress");
+  EditEntTele = Text(this, "EditEntTele");
+  EditSysTitle = Text(this, "EditSysTitle");
+  EditContractTitle = Text(this, "EditContractTitle");
+  EditGetBillID = Text(this, "EditGetBillID");
+  cmbMapLink = List(
+      this, "cmbGGPGL",
+      {"启动时在地图显示所有广告位", "启动选择目标顾客（只显示/标注需要推荐给指定顾客的广告位）"});
+  spinSHHintDays = Days(this, "spinSHHintDays");
+  spinDQHintDays = Days(this, "spinDQHintDays");
+  spinCollectionHintDays = Days(this, "spinSKHintDays");
+  spinFKHintDays = Days(this, "spinFKHintDays");
+  spinChgHintDays = Days(this, "spinChgHintDays");
+  cmbMapPictureType =
+      List(this, "cmbGGPShowMapType",
+           {"显示图标+广告位编码+广告位区域和地址", "显示图标+广告位编码", "只显示图标"});
+  cmbMapVer =
+      List(this, "cmbMapVer", {"V1.0,不支持3维地图，但速度较快", "V2.0,支持3维地图，但速度较慢"});
+  EditNoteFontColor = Text(this, "EditBZFontColor");
+  EditBZBackColor = Text(this, "EditBZBackColor");
+
+  auto* ent = new QGroupBox(QStringLiteral("企业信息"), this);
+  auto* entForm = new QFormLayout(ent);
+  entForm->addRow(QStringLiteral("企业名称："), EditEntName);
+  entForm->addRow(QStringLiteral("联系地址："), EditEntAddress);
+  entForm->addRow(QStringLiteral("联系电话："), EditEntTele);
+  entForm->addRow(QStringLiteral("系统名称："), EditSysTitle);
+  entForm->addRow(QStringLiteral("合同打印标题："), EditContractTitle);
+  entForm->addRow(QStringLiteral("合同单号格式："), EditGetBillID);
+  entForm->addRow(QStringLiteral("按顾客过滤："), cmbMapLink);
+
+  auto* hints = new QGroupBox(QStringLiteral("提醒设置"), this);
+  auto* hintGrid = new QGridLayout(hints);
+  const std::pair<const char*, QSpinBox*> days[] = {{"上画提醒提前天数：", spinSHHintDays},
+                                                    {"到期提醒提前天数：", spinDQHintDays},
+                                                    {"收款提醒提前天数：", spinCollectionHintDays},
+                                                    {"付款提醒提前天数：", spinFKHintDays},
+                                                    {"换画提醒提前天数：", spinChgHintDays}};
+  for (int i = 0; i < 5; ++i) {
+    hintGrid->addWidget(new QLabel(QString::fromUtf8(days[i].first), hints), i / 2, (i % 2) * 2);
+    hintGrid->addWidget(days[i].second, i / 2, (i % 2) * 2 + 1);
+  }
+  hintGrid->setColumnStretch(1, 1);
+  hintGrid->setColumnStretch(3, 1);
+
+  auto* map = new QGroupBox(QStringLiteral("地图设置"), this);
+  auto* mapForm = new QFormLayout(map);
+  mapForm->addRow(QStringLiteral("地图标注文字："), cmbMapPictureType);
+  mapForm->addRow(QStringLiteral("地图版本："), cmbMapVer);
+  auto* colours = new QHBoxLayout;
+  const std::pair<const char*, QLineEdit*> boxes[] = {{"文字颜色", EditNoteFontColor},
+                                                      {"背景颜色", EditBZBackColor}};
+  for (const auto& [caption, box] : boxes) {
+    box->setReadOnly(true);
+    box->setFixedWidth(60);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->installEventFilter(this);
+    auto* button = new QPushButton(QString::fromUtf8(caption), map);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, b = box] { ChooseColor(b); });
+    colours->addWidget(box);
+    colours->addWidget(button);
+    colours->addSpacing(16);
+  }
+  colours->addStretch();
+  mapForm->addRow(QStringLiteral("地图标注颜色："), colours);
+
+  QHBoxLayout* buttons =
+      AddSaveCancelBar(this, QStringLiteral("保存(&S)"), QStringLiteral("cmdSave"), [this] {
+        if (!SaveData()) return false;
+        IsCancel = false;
+        return true;
+      }).layout;
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ent);
+  layout->addWidget(hints);
+  layout->addWidget(map);
+  layout->addLayout(buttons);
+  setMinimumWidth(560);
+}
+
+bool ParametersWindow::ReadyData() {
+  ParameterValues v;
+  if (!Db() || !ParameterStore::Load(*Db(), &v)) {
+    ShowError(this, QStringLiteral("读取数据发生错误！"));
+    return false;
+  }
+  EditEntName->setText(v.entName);
+  EditEntAddress->setText(v.entAddress);
+  EditEntTele->setText(v.entTele);
+  EditSysTitle->setText(v.sysTitle);
+  EditContractTitle->setText(v.contractTitle);
+  EditGetBillID->setText(v.getBillID);
+  Select(cmbMapLink, v.ggpgl);
+  spinSHHintDays->setValue(v.shHintDays);
+  spinDQHintDays->setValue(v.dqHintDays);
+  spinCollectionHintDays->setValue(v.skHintDays);
+  spinFKHintDays->setValue(v.fkHintDays);
+  spinChgHintDays->setValue(v.chgHintDays);
+  Select(cmbMapPictureType, v.ggpShowMapType);
+  Select(cmbMapVer, v.mapVer);
+  ShowColor(EditNoteFontColor, v.bzFontColor);
+  ShowColor(EditBZBackColor, v.bzBackColor);
+  return true;
+}
+
+ParameterValues ParametersWindow::Values() const {
+  ParameterValues v;
+  v.entName = EditEntName->text();
+  v.entAddress = EditEntAddress->text();
+  v.entTele = EditEntTele->text();
+  v.sysTitle = EditSysTitle->text();
+  v.contractTitle = EditContractTitle->text();
+  v.getBillID = EditGetBillID->text();
+  v.ggpgl = cmbMapLink->currentIndex();
+  v.shHintDays = spinSHHintDays->value();
+  v.dqHintDays = spinDQHintDays->value();
+  v.skHintDays = spinCollectionHintDays->value();
+  v.fkHintDays = spinFKHintDays->value();
+  v.chgHintDays = spinChgHintDays->value();
+  v.ggpShowMapType = cmbMapPictureType->currentIndex();
+  v.mapVer = cmbMapVer->currentIndex();
+  v.bzFontColor = EditNoteFontColor->property("winColor").toInt();
+  v.bzBackColor = EditBZBackColor->property("winColor").toInt();
+  return v;
+}
+
+bool ParametersWindow::SaveData() {
+  if (!Db() || !ParameterStore::Save(*Db(), Values())) {
+    ShowError(this, QStringLiteral("存储数据发生错误！"));
+    return false;
+  }
+  return true;
+}
+
+void ParametersWindow::ShowColor(QLineEdit* box, int winColor) {
+  box->setProperty("winColor", winColor);
+  box->setStyleSheet(
+      QStringLiteral("QLineEdit { background-color: %1; }").arg(ColorFromWin(winColor).name()));
+}
+
+void ParametersWindow::ChooseColor(QLineEdit* box) {
+  const auto chosen = Prompt().Color(this, ColorFromWin(box->property("winColor").toInt()));
+  if (!chosen) return;
+  ShowColor(box, WinFromColor(*chosen));
+  ShowInfo(this, QStringLiteral("设置后，刷新地图方生效！"));
+}
+
+bool ParametersWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == EditNoteFontColor || watched == EditBZBackColor) {
+      ChooseColor(static_cast<QLineEdit*>(watched));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,332 @@
+#include "demodata/DemoData.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "common/text/Pinyin.h"
+#include "datastore/Dates.h"
+#include "support/TempAppFolder.h"
+
+namespace {
+
+const QDate kToday(2026, 12, 14);
+
+// Every table the generator fills, in a fixed order.
+const char* const kTables[] = {
+    "TDepart",           "TEmployee",
+    "TGGPClass",         "TProviderClass",
+    "TProvider",         "TBuy",
+    "TBuyLinker",        "TGGP",
+    "TContract",         "TContractDetail",
+    "TContractDetailSK", "TContractHK",
+    "TPreClientDetail",  "TPreHoldDetail",
+    "TXZDetail",         "TLoan",
+    "TLoanDetailGGP",    "TLoanDetailZF",
+    "TLoanFK",           "TPara",
+};
+
+class DemoDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Dates::SetClockOverride(QDateTime(kToday, QTime(15, 0))); }
+  void TearDown() override { Dates::SetClockOverride({}); }
+
+  static DemoData::Result Fill(TempAppFolder& f, int boards, quint64 seed) {
+    DemoData::Options o;
+    o.boards = boards;
+    o.seed = seed;
+    return DemoData::Generate(f.Dm(), o);
+  }
+
+  // A digest of every value of the filled tables.
+  static QByteArray Digest(TempAppFolder& f) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const char* table : kTables) {
+      QSqlQuery q(f.Db());
+      EXPECT_TRUE(q.exec(QStringLiteral("select * from %1 order by 1").arg(table)));
+      while (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) hash.addData(r.value(i).toString().toUtf8() + '\x1f');
+        hash.addData("\x1e");
+      }
+    }
+    return hash.result();
+  }
+};
+
+TEST_F(DemoDataTest, SameSeedSameData) {
+  TempAppFolder a, b, c;
+  ASSERT_TRUE(Fill(a, 40, 7).ok);
+  ASSERT_TRUE(Fill(b, 40, 7).ok);
+  ASSERT_TRUE(Fill(c, 40, 8).ok);
+  EXPECT_EQ(Digest(a), Digest(b));
+  EXPECT_NE(Digest(a), Digest(c));
+}
+
+TEST_F(DemoDataTest, RefusesAFolderThatHoldsData) {
+  TempAppFolder f;
+  ASSERT_TRUE(Fill(f, 20, 1).ok);
+  const QString lines = f.Value("select count(*) from TContractDetail");
+  const auto again = Fill(f, 20, 2);
+  EXPECT_FALSE(again.ok);
+  EXPECT_FALSE(again.error.isEmpty());
+  EXPECT_EQ(f.Value("select count(*) from TContractDetail"), lines);
+  EXPECT_EQ(f.Value("select count(*) from TGGP"), "20");
+}
+
+// One generated folder shared by the consistency checks.
+class GeneratedFolder : public DemoDataTest {
+ protected:
+  static void SetUpTestSuite() {
+    Dates::SetClockOverride(QDateTime(kToday, QTime(15, 0)));
+    folder_ = new TempAppFolder;
+    result_ = new DemoData::Result(Fill(*folder_, 150, DemoData::kDefaultSeed));
+    Dates::SetClockOverride({});
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    delete result_;
+  }
+  TempAppFolder& f() { return *folder_; }
+  int Int(const QString& sql) { return f().Value(sql).toInt(); }
+
+  static TempAppFolder* folder_;
+  static DemoData::Result* result_;
+};
+TempAppFolder* GeneratedFolder::folder_ = nullptr;
+DemoData::Result* GeneratedFolder::result_ = nullptr;
+
+TEST_F(GeneratedFolder, SummaryCountsTheRows) {
+  ASSERT_TRUE(result_->ok) << result_->error.toStdString();
+  const auto& s = result_->summary;
+  EXPECT_EQ(s.boards, 150);
+  EXPECT_EQ(s.boards, Int("select count(*) from TGGP"));
+  EXPECT_EQ(s.contracts, Int("select count(*) from TContract"));
+  EXPECT_EQ(s.lines, Int("select count(*) from TContractDetail"));
+  EXPECT_EQ(s.instalments, Int("select count(*) from TContractDetailSK"));
+  EXPECT_EQ(s.receipts, Int("select count(*) from TContractHK"));
+  EXPECT_EQ(s.clients, Int("select count(*) from TBuy where ClientType = 1"));
+  EXPECT_EQ(s.prospects, Int("select count(*) from TBuy where ClientType = 0"));
+  EXPECT_EQ(s.reservations, Int("select count(*) from TPreHoldDetail"));
+  EXPECT_EQ(s.repairs, Int("select count(*) from TXZDetail"));
+  EXPECT_EQ(s.leases, Int("select count(*) from TLoan"));
+  EXPECT_EQ(s.leasePayments, Int("select count(*) from TLoanFK"));
+  EXPECT_EQ(s.staff + 1, Int("select count(*) from TEmployee"));  // and the administrator
+  EXPECT_TRUE(s.Text().contains("150 billboards"));
+  // Busy enough to show: about twenty lines a board over the three years.
+  EXPECT_GT(s.lines, 150 * 12);
+  EXPECT_LT(s.lines, 150 * 30);
+}
+
+// Each statement counts rows that break a rule; every count must be 0.
+TEST_F(GeneratedFolder, ReferencesAreValid) {
+  const char* const checks[] = {
+      "select count(*) from TContractDetail where MainID not in (select ID from TContract)",
+      "select count(*) from TContractDetail where GGPID not in (select ID from TGGP)",
+      "select count(*) from TContract where ClientID not in (select ID from TBuy where "
+      "ClientType = 1)",
+      "select count(*) from TContract where SalerID not in (select ID from TEmployee)",
+      "select count(*) from TContract c where not exists (select 1 from TContractDetail d "
+      "where d.MainID = c.ID)",
+      "select count(*) from TContractDetailSK s where not exists (select 1 from TContract c "
+      "where c.ID = s.MainID and c.BillID = s.BillID)",
+      "select count(*) from TContractHK h where not exists (select 1 from TContract c where "
+      "c.BillID = h.MainBillID and c.ClientID = h.ClientID)",
+      "select count(*) from TBuyLinker where MainID not in (select ID from TBuy)",
+      "select count(*) from TBuy b where not exists (select 1 from TBuyLinker l where l.MainID "
+      "= b.ID)",
+      "select count(*) from TBuy where SalerID not in (select ID from TEmployee)",
+      "select count(*) from TPreHoldDetail where MainID not in (select ID from TBuy) or GGPID "
+      "not in (select ID from TGGP)",
+      "select count(*) from TPreClientDetail where MainID not in (select ID from TBuy where "
+      "ClientType = 0)",
+      "select count(*) from TXZDetail where GGPID not in (select ID from TGGP) or ProvID not in "
+      "(select ID from TProvider) or ZXRID not in (select ID from TEmployee)",
+      "select count(*) from TLoan where ProvID not in (select ID from TProvider) or JBRID not "
+      "in (select ID from TEmployee)",
+      "select count(*) from TLoanDetailGGP where MainID not in (select ID from TLoan) or GGPID "
+      "not in (select ID from TGGP)",
+      "select count(*) from TLoanDetailZF z where not exists (select 1 from TLoan l where l.ID "
+      "= z.MainID and l.BillID = z.BillID)",
+      "select count(*) from TLoanFK k where not exists (select 1 from TLoan l where l.BillID = "
+      "k.MainBillID and l.ProvID = k.ClientID)",
+      "select count(*) from TGGP where ClassCode not in (select TypeCode from TGGPClass where "
+      "nLeveal = 2)",
+      "select count(*) from TGGP where SalerID <> 0 and SalerID not in (select ID from "
+      "TEmployee)",
+      "select count(*) from TGGP g where PosBandID <> 0 and not exists (select 1 from TGGP o "
+      "where o.ID = g.PosBandID and o.Address = g.Address)",
+      "select count(*) from TGGPClass where nLeveal > 0 and (ParTypeCode not in (select "
+      "TypeCode from TGGPClass) or TypeCode not like ParTypeCode || '____' or length(TypeCode) "
+      "<> 4 * (nLeveal + 1))",
+      "select count(*) from TProviderClass where nLeveal > 0 and ParTypeCode not in (select "
+      "TypeCode from TProviderClass)",
+      "select count(*) from TProvider where TypeCode not in (select TypeCode from TProviderClass "
+      "where nLeveal = 1)",
+      "select count(*) from TEmployee where DepartID not in (select ID from TDepart)",
+      // Business numbers are unique.
+      "select count(*) - count(distinct BillID) from TContract",
+      "select count(*) - count(distinct BillID) from TContractHK",
+      "select count(*) - count(distinct BillID) from TLoan",
+      "select count(*) - count(distinct BillID) from TLoanFK",
+      "select count(*) - count(distinct GGPCode) from TGGP",
+  };
+  for (const char* sql : checks) EXPECT_EQ(f().Value(sql), "0") << sql;
+}
+
+// Amounts as contract and lease editing compute them (to the cent).
+TEST_F(GeneratedFolder, TotalsAreConsistent) {
+  const char* const checks[] = {
+      "select count(*) from TContractDetail where abs(Total - (Price * Qty * UseSonPos + "
+      "PubCust + MakeCust)) > 0.005",
+      "select count(*) from TContractDetail where SouPrice > 0 and abs(PriceZK - Price / "
+      "SouPrice) > 0.000001",
+      "select count(*) from TContract c where abs(PreTotal - (select sum(Total) from "
+      "TContractDetail d where d.MainID = c.ID)) > 0.005",
+      "select count(*) from TContract where abs(Total - (PreTotal + OtherCust - ZK)) > 0.005",
+      "select count(*) from TContract c where abs(Total - (select sum(SKTotal) from "
+      "TContractDetailSK s where s.MainID = c.ID)) > 0.005",
+      "select count(*) from TContract c where (select ifnull(sum(HKTotal), 0) from TContractHK "
+      "h where h.MainBillID = c.BillID) > Total + 0.005",
+      "select count(*) from TContract c where FinStu <> (abs(Total - (select ifnull(sum(HKTotal), "
+      "0) from TContractHK h where h.MainBillID = c.BillID)) < 0.005)",
+      "select count(*) from TContractDetailSK where DealStu = 1 and SKDate >= Date()",
+      "select count(*) from TContractHK where OcrTime >= Now()",
+      "select count(*) from TContract where ML is not null and abs(ML - (Total - CBTotal)) > "
+      "0.005",
+      "select count(*) from TLoanDetailGGP where abs(Total - Price * Qty) > 0.005",
+      "select count(*) from TLoan l where abs(NeedTotal - (select sum(Total) from "
+      "TLoanDetailGGP d where d.MainID = l.ID)) > 0.005",
+      "select count(*) from TLoan where abs(Total - (NeedTotal + OtherCust - ZKTotal)) > 0.005",
+      "select count(*) from TLoan l where abs(Total - (select sum(ZFTotal) from TLoanDetailZF z "
+      "where z.MainID = l.ID)) > 0.005",
+      "select count(*) from TLoanDetailZF where DealStu <> (ZFDate < Date())",
+      "select (select count(*) from TLoanDetailZF where DealStu = 1) - (select count(*) from "
+      "TLoanFK)",
+      "select (select count(*) from TContractDetailSK where DealStu = 1) - (select count(*) "
+      "from TContractHK)",
+      "select count(*) from TGGP where abs(AreaCount - GWidth * GHeight) > 0.005",
+      "select count(*) from TContract where PubStart > PubEnd or RecDate > Now()",
+  };
+  for (const char* sql : checks) EXPECT_EQ(f().Value(sql), "0") << sql;
+}
+
+// Lines and reservations carry copies of their board as the editors write them.
+TEST_F(GeneratedFolder, CopiesMatchTheirBoard) {
+  const char* const checks[] = {
+      "select count(*) from TContractDetail d join TGGP g on g.ID = d.GGPID where d.GGPCode <> "
+      "g.GGPCode or d.GGPName <> g.Address or d.GGPNameNew <> g.GGPName or d.GGPType <> "
+      "g.MideaType or d.GGPStyle <> g.MideaStyle or d.AreaClass <> g.AreaClass or d.Unit <> "
+      "g.Unit or d.SouPrice <> g.Price or d.UseSonPos > g.SonPosCount",
+      "select count(*) from TPreHoldDetail h join TGGP g on g.ID = h.GGPID where h.GGPCode <> "
+      "g.GGPCode or h.GGPName <> g.Address or h.Total <> h.Price",
+      "select count(*) from TLoanDetailGGP d join TGGP g on g.ID = d.GGPID where d.GGPCode <> "
+      "g.GGPCode or d.GGPName <> g.Address",
+  };
+  for (const char* sql : checks) EXPECT_EQ(f().Value(sql), "0") << sql;
+}
+
+// Day numbers to calendar dates in SQL: day 0 is 1899-12-30 (julian 2415018.5).
+TEST_F(GeneratedFolder, NumbersAndDatesFollowTheFormats) {
+  const char* const checks[] = {
+      "select count(*) from TContract where BillID <> 'C' || strftime('%Y%m%d', RecDate + "
+      "2415018.5) || substr(BillID, 10) or length(BillID) <> 13",
+      "select count(*) from TContract where OcrYear <> strftime('%Y', RecDate + 2415018.5) or "
+      "OcrMonth <> strftime('%m', RecDate + 2415018.5) or OcrQuarter <> '0' || ((cast(OcrMonth "
+      "as integer) + 2) / 3)",
+      "select count(*) from TContractHK where BillID <> 'I' || strftime('%Y%m%d', OcrTime + "
+      "2415018.5) || substr(BillID, 10) or OcrDay <> strftime('%d', OcrTime + 2415018.5)",
+      "select count(*) from TLoan where BillID <> 'L' || strftime('%Y%m%d', RecDate + "
+      "2415018.5) || substr(BillID, 10)",
+      "select count(*) from TLoanFK where BillID <> 'P' || strftime('%Y%m%d', OcrTime + "
+      "2415018.5) || substr(BillID, 10)",
+      "select count(*) from TContract where PubStart < Date() - 740 or PubStart > Date() + 366",
+  };
+  for (const char* sql : checks) EXPECT_EQ(f().Value(sql), "0") << sql;
+
+  const QRegularExpression boardCode(QStringLiteral("^(DP|HC|DX|LED|SQ)\\d{4}$"));
+  QSqlQuery boards(f().Db());
+  ASSERT_TRUE(
+      boards.exec("select GGPCode, AreaClass, AreaClassPY, Address, AddressPY, "
+                  "SonPosCount, WD, JD, HasBZ from TGGP"));
+  while (boards.next()) {
+    const QString code = boards.value(0).toString();
+    EXPECT_TRUE(boardCode.match(code).hasMatch()) << code.toStdString();
+    EXPECT_EQ(boards.value(2).toString(), PinyinInitialsLevel1(boards.value(1).toString()));
+    EXPECT_EQ(boards.value(4).toString(), PinyinInitialsLevel1(boards.value(3).toString()));
+    EXPECT_GE(boards.value(5).toInt(), 1);
+    EXPECT_LE(boards.value(5).toInt(), 4);
+    if (boards.value(8).toInt() == 1) {  // around 杭州
+      EXPECT_NEAR(boards.value(6).toDouble(), 30.25, 0.3);
+      EXPECT_NEAR(boards.value(7).toDouble(), 120.1, 0.5);
+    }
+  }
+  QSqlQuery staff(f().Db());
+  ASSERT_TRUE(staff.exec("select Name, Code from TEmployee where IsSystemUser = 0"));
+  while (staff.next()) {
+    const QString initials = PinyinInitials(staff.value(0).toString());
+    const QString code = staff.value(1).toString();
+    EXPECT_TRUE(code == initials ||
+                QRegularExpression("^" + QRegularExpression::escape(initials) + "\\d+$")
+                    .match(code)
+                    .hasMatch())
+        << code.toStdString();
+  }
+  // Locations as the area chooser writes them, by area class.
+  EXPECT_EQ(f().Value("select count(*) from TBuy where AreaClass = 0 and City not like "
+                      "'浙江省\\%\\%'"),
+            "0");
+  EXPECT_EQ(f().Value("select count(*) from TBuy where AreaClass = 1 and (City like '浙江省%' or "
+                      "City not like '%\\%')"),
+            "0");
+  EXPECT_EQ(f().Value("select count(*) from TBuy where AreaClass = 2 and City <> ''"), "0");
+}
+
+TEST_F(GeneratedFolder, CompanyAndBackupDate) {
+  EXPECT_EQ(f().Value("select EntName from TPara"), "杭州星河户外传媒有限公司");
+  EXPECT_EQ(f().Value("select LastBakDate from TPara").toDouble(), Dates::FromDate(kToday));
+}
+
+// The occupancy that the windows show has all its cases in the demo folder.
+TEST_F(GeneratedFolder, ShowsEveryKindOfOccupancy) {
+  const double now = Dates::FromDateTime(QDateTime(kToday, QTime(15, 0)));
+  const double today = Dates::FromDate(kToday);
+  const auto count = [&](const QString& sql) {
+    QSqlQuery q(f().Db());
+    q.prepare(sql);
+    for (int i = 0; i < sql.count(u'?'); ++i) q.addBindValue(now);
+    EXPECT_TRUE(q.exec() && q.next()) << sql.toStdString();
+    return q.value(0).toInt();
+  };
+  const int publishing = count(
+      "select count(distinct d.GGPID) from TContractDetail d join TContract c on c.ID = "
+      "d.MainID where c.PubStart <= ? and c.PubEnd >= ?");
+  const int ahead = count(
+      "select count(distinct d.GGPID) from TContractDetail d join TContract c on c.ID = "
+      "d.MainID where c.PubStart > ?");
+  EXPECT_GT(publishing, 40);
+  EXPECT_LT(publishing, 150);
+  EXPECT_GT(ahead, 20);
+  EXPECT_GT(count("select count(*) from TGGP where UseStu <> 1"), 0);
+  EXPECT_GT(count("select count(*) from TGGP where SonPosCount > 1"), 20);
+  EXPECT_GE(
+      f().Value("select count(*) from TPreHoldDetail where DealStu = 0 and PreHoldEnd = ?", {today})
+          .toInt(),
+      1);
+  EXPECT_GE(f().Value("select count(*) from TPreHoldDetail where DealStu = 0 and PreHoldEnd = ?",
+                      {today - 1})
+                .toInt(),
+            1);
+  EXPECT_GT(f().Value("select count(*) from TPreHoldDetail where DealStu = 1").toInt(), 0);
+  // Mostly no overbooking: a handful of lines at most run over their board.
+  const int over = count(
+      "select count(*) from (select d.GGPID from TContractDetail d join TContract c on c.ID = "
+      "d.MainID join TGGP g on g.ID = d.GGPID where c.PubStart <= ? and c.PubEnd >= ? group "
+      "by d.GGPID, g.SonPosCount having sum(d.UseSonPos) > g.SonPosCount)");
+  EXPECT_LE(over, 3);
+}
+
+}  // namespace
