@@ -11,6 +11,7 @@
 #include "datastore/AppSettings.h"
 #include "datastore/Database.h"
 #include "datastore/Installer.h"
+#include "navigation/ProgramNavigator.h"
 #include "shell/MainWindow.h"
 
 void RegisterCommands();  // Commands.cpp
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
   Database dm(appDir, AppSettings::Load(appDir));
   if (!dm.Open()) ShowError(nullptr, QString::fromUtf8(Database::kOpenFailure));
 
+  ProgramNavigator navigator;
+  SetNavigator(&navigator);
   RegisterCommands();
   MainWindow main;
   // Without a window manager (virtual displays) maximising does nothing.

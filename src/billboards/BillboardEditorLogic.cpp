@@ -393,7 +393,7 @@ bool Save(Database& dm, BillboardRecord* record, PendingAttachments* attachments
   r.code.remove(u' ');
 
   const QSqlDatabase db = dm.Connection();
-  Transaction tx(db);
+  Transaction tx(dm);
   if (!tx.Started()) {
     if (error) *error = db.lastError().text();
     return false;

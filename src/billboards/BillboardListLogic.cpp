@@ -179,7 +179,7 @@ WriteResult EachRow(Database& dm, const QList<int>& ids, const QString& sql,
   WriteResult r;
   if (ids.isEmpty()) return r;
   QSqlDatabase db = dm.Connection();
-  Transaction t(db);
+  Transaction t(dm);
   QSqlQuery q(db);
   if (!q.prepare(sql)) {
     r.failed = true;
@@ -277,7 +277,7 @@ QList<int> MarkedBoards(Database& dm, bool* ok) {
 WriteResult RepairCodes(Database& dm, const QList<int>& ids) {
   WriteResult r;
   QSqlDatabase db = dm.Connection();
-  Transaction t(db);
+  Transaction t(dm);
   QSqlQuery q(db);
   if (!q.prepare(QStringLiteral(
           "update TGGP set GGPCode = ifnull(GGPCode, '') || cast(ID as text) where ID = ?"))) {
@@ -450,18 +450,18 @@ WriteResult WriteBatch(Database& dm, const BatchEntry& e, const QList<int>& ids,
 
 ChosenBoardLine LineFromBoard(const QVariantMap& b) {
   ChosenBoardLine l;
-  l.GGPID = b.value(QStringLiteral("ID")).toInt();
-  l.AreaClass = b.value(QStringLiteral("AreaClass")).toString();
-  l.GGPCode = b.value(QStringLiteral("GGPCode")).toString();
-  l.GGPName = b.value(QStringLiteral("Address")).toString();
-  l.GGPNameNew = b.value(QStringLiteral("GGPName")).toString();
-  l.GGPType = b.value(QStringLiteral("MideaType")).toString();
-  l.GGPStyle = b.value(QStringLiteral("MideaStyle")).toString();
-  l.UseSonPos = 1;
-  l.Unit = b.value(QStringLiteral("Unit")).toInt();
-  l.SouPrice = b.value(QStringLiteral("Price")).toDouble();
-  l.PriceZK = 1;
-  l.Price = l.SouPrice;
+  l.billboardId = b.value(QStringLiteral("ID")).toInt();
+  l.areaClass = b.value(QStringLiteral("AreaClass")).toString();
+  l.code = b.value(QStringLiteral("GGPCode")).toString();
+  l.address = b.value(QStringLiteral("Address")).toString();
+  l.name = b.value(QStringLiteral("GGPName")).toString();
+  l.type = b.value(QStringLiteral("MideaType")).toString();
+  l.style = b.value(QStringLiteral("MideaStyle")).toString();
+  l.subPositions = 1;
+  l.unit = b.value(QStringLiteral("Unit")).toInt();
+  l.listPrice = b.value(QStringLiteral("Price")).toDouble();
+  l.discount = 1;
+  l.price = l.listPrice;
   return l;
 }
 
@@ -473,34 +473,34 @@ QStringList CollectedFields() {
 }
 
 QVariantMap LineValues(const ChosenBoardLine& l) {
-  return {{QStringLiteral("GGPID"), l.GGPID},       {QStringLiteral("AreaClass"), l.AreaClass},
-          {QStringLiteral("GGPCode"), l.GGPCode},   {QStringLiteral("GGPNameNew"), l.GGPNameNew},
-          {QStringLiteral("GGPName"), l.GGPName},   {QStringLiteral("GGPType"), l.GGPType},
-          {QStringLiteral("GGPStyle"), l.GGPStyle}, {QStringLiteral("UseSonPos"), l.UseSonPos},
-          {QStringLiteral("Unit"), l.Unit},         {QStringLiteral("SouPrice"), l.SouPrice},
-          {QStringLiteral("PriceZK"), l.PriceZK},   {QStringLiteral("Price"), l.Price}};
+  return {{QStringLiteral("GGPID"), l.billboardId},       {QStringLiteral("AreaClass"), l.areaClass},
+          {QStringLiteral("GGPCode"), l.code},   {QStringLiteral("GGPNameNew"), l.name},
+          {QStringLiteral("GGPName"), l.address},   {QStringLiteral("GGPType"), l.type},
+          {QStringLiteral("GGPStyle"), l.style}, {QStringLiteral("UseSonPos"), l.subPositions},
+          {QStringLiteral("Unit"), l.unit},         {QStringLiteral("SouPrice"), l.listPrice},
+          {QStringLiteral("PriceZK"), l.discount},   {QStringLiteral("Price"), l.price}};
 }
 
 ChosenBoardLine LineFromValues(const QVariantMap& v) {
   ChosenBoardLine l;
-  l.GGPID = v.value(QStringLiteral("GGPID")).toInt();
-  l.AreaClass = v.value(QStringLiteral("AreaClass")).toString();
-  l.GGPCode = v.value(QStringLiteral("GGPCode")).toString();
-  l.GGPNameNew = v.value(QStringLiteral("GGPNameNew")).toString();
-  l.GGPName = v.value(QStringLiteral("GGPName")).toString();
-  l.GGPType = v.value(QStringLiteral("GGPType")).toString();
-  l.GGPStyle = v.value(QStringLiteral("GGPStyle")).toString();
-  l.UseSonPos = v.value(QStringLiteral("UseSonPos")).toInt();
-  l.Unit = v.value(QStringLiteral("Unit")).toInt();
-  l.SouPrice = v.value(QStringLiteral("SouPrice")).toDouble();
-  l.PriceZK = v.value(QStringLiteral("PriceZK")).toDouble();
-  l.Price = v.value(QStringLiteral("Price")).toDouble();
+  l.billboardId = v.value(QStringLiteral("GGPID")).toInt();
+  l.areaClass = v.value(QStringLiteral("AreaClass")).toString();
+  l.code = v.value(QStringLiteral("GGPCode")).toString();
+  l.name = v.value(QStringLiteral("GGPNameNew")).toString();
+  l.address = v.value(QStringLiteral("GGPName")).toString();
+  l.type = v.value(QStringLiteral("GGPType")).toString();
+  l.style = v.value(QStringLiteral("GGPStyle")).toString();
+  l.subPositions = v.value(QStringLiteral("UseSonPos")).toInt();
+  l.unit = v.value(QStringLiteral("Unit")).toInt();
+  l.listPrice = v.value(QStringLiteral("SouPrice")).toDouble();
+  l.discount = v.value(QStringLiteral("PriceZK")).toDouble();
+  l.price = v.value(QStringLiteral("Price")).toDouble();
   return l;
 }
 
 bool ApplyLineEdit(ChosenBoardLine* line, const QString& field, const QVariant& value) {
   if (field == QLatin1String("GGPNameNew")) {
-    line->GGPNameNew = value.toString();
+    line->name = value.toString();
     return true;
   }
   bool ok = false;
@@ -508,17 +508,17 @@ bool ApplyLineEdit(ChosenBoardLine* line, const QString& field, const QVariant& 
   if (!ok || !std::isfinite(v)) return false;
   if (field == QLatin1String("UseSonPos")) {
     if (v < 1 || v != std::floor(v)) return false;
-    line->UseSonPos = static_cast<int>(v);
+    line->subPositions = static_cast<int>(v);
     return true;
   }
   if (field == QLatin1String("PriceZK")) {
-    line->PriceZK = v;
-    if (line->SouPrice != 0) line->Price = v * line->SouPrice;
+    line->discount = v;
+    if (line->listPrice != 0) line->price = v * line->listPrice;
     return true;
   }
   if (field == QLatin1String("Price")) {
-    line->Price = v;
-    if (line->SouPrice != 0) line->PriceZK = v / line->SouPrice;
+    line->price = v;
+    if (line->listPrice != 0) line->discount = v / line->listPrice;
     return true;
   }
   return false;

@@ -19,18 +19,18 @@ bool Save(const QString& path, const std::vector<ChosenBoardLine>& lines, QStrin
   QJsonArray rows;
   for (const ChosenBoardLine& l : lines) {
     rows.append(QJsonObject{
-        {QStringLiteral("GGPID"), l.GGPID},
-        {QStringLiteral("AreaClass"), l.AreaClass},
-        {QStringLiteral("GGPCode"), l.GGPCode},
-        {QStringLiteral("GGPName"), l.GGPName},
-        {QStringLiteral("GGPNameNew"), l.GGPNameNew},
-        {QStringLiteral("GGPType"), l.GGPType},
-        {QStringLiteral("GGPStyle"), l.GGPStyle},
-        {QStringLiteral("UseSonPos"), l.UseSonPos},
-        {QStringLiteral("Unit"), l.Unit},
-        {QStringLiteral("SouPrice"), l.SouPrice},
-        {QStringLiteral("PriceZK"), l.PriceZK},
-        {QStringLiteral("Price"), l.Price},
+        {QStringLiteral("GGPID"), l.billboardId},
+        {QStringLiteral("AreaClass"), l.areaClass},
+        {QStringLiteral("GGPCode"), l.code},
+        {QStringLiteral("GGPName"), l.address},
+        {QStringLiteral("GGPNameNew"), l.name},
+        {QStringLiteral("GGPType"), l.type},
+        {QStringLiteral("GGPStyle"), l.style},
+        {QStringLiteral("UseSonPos"), l.subPositions},
+        {QStringLiteral("Unit"), l.unit},
+        {QStringLiteral("SouPrice"), l.listPrice},
+        {QStringLiteral("PriceZK"), l.discount},
+        {QStringLiteral("Price"), l.price},
     });
   }
   const QJsonObject doc{{QStringLiteral("format"), QString::fromLatin1(kFormat)},
@@ -74,18 +74,18 @@ bool Load(const QString& path, std::vector<ChosenBoardLine>* lines, QString* err
     const QJsonObject o = v.toObject();
     const ChosenBoardLine d;
     ChosenBoardLine l;
-    l.GGPID = o.value(QStringLiteral("GGPID")).toInt(d.GGPID);
-    l.AreaClass = o.value(QStringLiteral("AreaClass")).toString();
-    l.GGPCode = o.value(QStringLiteral("GGPCode")).toString();
-    l.GGPName = o.value(QStringLiteral("GGPName")).toString();
-    l.GGPNameNew = o.value(QStringLiteral("GGPNameNew")).toString();
-    l.GGPType = o.value(QStringLiteral("GGPType")).toString();
-    l.GGPStyle = o.value(QStringLiteral("GGPStyle")).toString();
-    l.UseSonPos = o.value(QStringLiteral("UseSonPos")).toInt(d.UseSonPos);
-    l.Unit = o.value(QStringLiteral("Unit")).toInt(d.Unit);
-    l.SouPrice = o.value(QStringLiteral("SouPrice")).toDouble(d.SouPrice);
-    l.PriceZK = o.value(QStringLiteral("PriceZK")).toDouble(d.PriceZK);
-    l.Price = o.value(QStringLiteral("Price")).toDouble(d.Price);
+    l.billboardId = o.value(QStringLiteral("GGPID")).toInt(d.billboardId);
+    l.areaClass = o.value(QStringLiteral("AreaClass")).toString();
+    l.code = o.value(QStringLiteral("GGPCode")).toString();
+    l.address = o.value(QStringLiteral("GGPName")).toString();
+    l.name = o.value(QStringLiteral("GGPNameNew")).toString();
+    l.type = o.value(QStringLiteral("GGPType")).toString();
+    l.style = o.value(QStringLiteral("GGPStyle")).toString();
+    l.subPositions = o.value(QStringLiteral("UseSonPos")).toInt(d.subPositions);
+    l.unit = o.value(QStringLiteral("Unit")).toInt(d.unit);
+    l.listPrice = o.value(QStringLiteral("SouPrice")).toDouble(d.listPrice);
+    l.discount = o.value(QStringLiteral("PriceZK")).toDouble(d.discount);
+    l.price = o.value(QStringLiteral("Price")).toDouble(d.price);
     out.push_back(std::move(l));
   }
   *lines = std::move(out);

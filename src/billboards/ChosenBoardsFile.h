@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include "common/ChosenBoardLine.h"
+
 // DB/SelectGGP.Dat: the billboards collected in the list multi-select chooser,
 // handed to contract editing as contract lines (the TContractDetail columns
 // the chooser fills). Written by the chooser's "选中(&S)", replacing an older
@@ -17,22 +19,7 @@
 // Rows keep the order of the list. A reader ignores members it does not know
 // and takes a missing member as its default below; a file of another format
 // or of a later version is refused.
-struct ChosenBoardLine {
-  int GGPID = 0;
-  QString AreaClass;
-  QString GGPCode;
-  QString GGPName;     // the billboard's Address
-  QString GGPNameNew;  // the billboard's GGPName
-  QString GGPType;     // MideaType
-  QString GGPStyle;    // MideaStyle
-  int UseSonPos = 1;
-  int Unit = 0;         // 0 天, 1 月, 2 年
-  double SouPrice = 0;  // list price
-  double PriceZK = 1;   // discount factor
-  double Price = 0;     // unit price
 
-  bool operator==(const ChosenBoardLine&) const = default;
-};
 
 namespace ChosenBoardsFile {
 

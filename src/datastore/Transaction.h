@@ -2,10 +2,12 @@
 
 #include <QSqlDatabase>
 
+#include "datastore/Database.h"
+
 // All-or-nothing writes: rolls back on destruction unless Commit() succeeded.
 class Transaction {
  public:
-  explicit Transaction(QSqlDatabase db) : db_(db), active_(db_.transaction()) {}
+  explicit Transaction(Database& db) : db_(db.Connection()), active_(db_.transaction()) {}
   ~Transaction() {
     if (active_) db_.rollback();
   }

@@ -1425,7 +1425,7 @@ QString Summary::Text() const {
 
 Result Generate(Database& dm, const Options& options) {
   Result r;
-  Transaction t(dm.Connection());
+  Transaction t(dm);
   if (!t.Started()) {
     r.error = QStringLiteral("cannot start a transaction");
     return r;

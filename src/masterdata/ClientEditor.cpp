@@ -76,7 +76,7 @@ ReadResult Read(Database& dm, int id, ClientRecord* client, QList<ContactRecord>
 bool Save(Database& dm, ClientRecord* client, QList<ContactRecord>* contacts,
           const QList<int>& removedIds, QString* error) {
   QSqlDatabase db = dm.Connection();
-  Transaction t(db);
+  Transaction t(dm);
   if (!t.Started()) {
     if (error) *error = db.lastError().text();
     return false;

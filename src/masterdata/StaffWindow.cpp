@@ -66,7 +66,7 @@ bool RenameDepartment(Database& dm, int departId, const QString& name) {
 }
 
 DepartmentDelete DeleteDepartment(Database& dm, int departId) {
-  Transaction t(dm.Connection());
+  Transaction t(dm);
   QSqlQuery q(dm.Connection());
   q.prepare(QStringLiteral("select count(*) from TEmployee where DepartID=?"));
   q.addBindValue(departId);

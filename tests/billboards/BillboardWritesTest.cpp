@@ -247,16 +247,16 @@ TEST_F(BillboardWritesTest, LineFromABoardRow) {
                                            {"MideaStyle", "喷绘"},
                                            {"Unit", 2},
                                            {"Price", 5000.0}});
-  EXPECT_EQ(l.GGPID, 12);
-  EXPECT_EQ(l.GGPName, "文三路");
-  EXPECT_EQ(l.GGPNameNew, "学院桥大牌");
-  EXPECT_EQ(l.GGPType, "灯箱");
-  EXPECT_EQ(l.GGPStyle, "喷绘");
-  EXPECT_EQ(l.UseSonPos, 1);
-  EXPECT_EQ(l.Unit, 2);
-  EXPECT_EQ(l.SouPrice, 5000.0);
-  EXPECT_EQ(l.PriceZK, 1.0);
-  EXPECT_EQ(l.Price, 5000.0);
+  EXPECT_EQ(l.billboardId, 12);
+  EXPECT_EQ(l.address, "文三路");
+  EXPECT_EQ(l.name, "学院桥大牌");
+  EXPECT_EQ(l.type, "灯箱");
+  EXPECT_EQ(l.style, "喷绘");
+  EXPECT_EQ(l.subPositions, 1);
+  EXPECT_EQ(l.unit, 2);
+  EXPECT_EQ(l.listPrice, 5000.0);
+  EXPECT_EQ(l.discount, 1.0);
+  EXPECT_EQ(l.price, 5000.0);
   EXPECT_EQ(LineFromValues(LineValues(l)), l);
 }
 
@@ -283,12 +283,12 @@ TEST_F(BillboardWritesTest, PriceAndDiscountFollowEachOther) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ChosenBoardLine l;
-    l.SouPrice = c.souPrice;
-    l.Price = c.souPrice;
+    l.listPrice = c.souPrice;
+    l.price = c.souPrice;
     EXPECT_EQ(ApplyLineEdit(&l, QString::fromLatin1(c.field), c.typed), c.accepted);
-    EXPECT_DOUBLE_EQ(l.Price, c.price);
-    EXPECT_DOUBLE_EQ(l.PriceZK, c.zk);
-    EXPECT_EQ(l.UseSonPos, c.sonPos);
+    EXPECT_DOUBLE_EQ(l.price, c.price);
+    EXPECT_DOUBLE_EQ(l.discount, c.zk);
+    EXPECT_EQ(l.subPositions, c.sonPos);
   }
 }
 
@@ -296,20 +296,20 @@ TEST_F(BillboardWritesTest, SelectionFileRoundTrip) {
   const QString path = ChosenBoardsFile::PathIn(f.Path());
   EXPECT_EQ(path, QDir(f.Path()).filePath("DB/SelectGGP.Dat"));
   ChosenBoardLine a;
-  a.GGPID = 3;
-  a.AreaClass = "西湖区";
-  a.GGPCode = "HZ\t\"3\"";
-  a.GGPName = "文三路\n口";
-  a.GGPNameNew = "学院桥";
-  a.GGPType = "灯箱";
-  a.GGPStyle = "喷绘";
-  a.UseSonPos = 2;
-  a.Unit = 1;
-  a.SouPrice = 1234.56;
-  a.PriceZK = 0.815;
-  a.Price = 1006.1664;
+  a.billboardId = 3;
+  a.areaClass = "西湖区";
+  a.code = "HZ\t\"3\"";
+  a.address = "文三路\n口";
+  a.name = "学院桥";
+  a.type = "灯箱";
+  a.style = "喷绘";
+  a.subPositions = 2;
+  a.unit = 1;
+  a.listPrice = 1234.56;
+  a.discount = 0.815;
+  a.price = 1006.1664;
   ChosenBoardLine b;
-  b.GGPID = 9;
+  b.billboardId = 9;
   ASSERT_TRUE(ChosenBoardsFile::Save(path, {a, b}));
   std::vector<ChosenBoardLine> back;
   ASSERT_TRUE(ChosenBoardsFile::Load(path, &back));

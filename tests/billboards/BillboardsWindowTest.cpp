@@ -470,11 +470,11 @@ TEST_F(BillboardsWindowTest, ListMultiSelectCollectsEditsAndHandsOver) {
   std::vector<ChosenBoardLine> lines;
   ASSERT_TRUE(ChosenBoardsFile::Load(ChosenBoardsFile::PathIn(f.Path()), &lines));
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].GGPID, a);
-  EXPECT_DOUBLE_EQ(lines[0].Price, 500);
-  EXPECT_DOUBLE_EQ(lines[0].PriceZK, 0.5);
-  EXPECT_EQ(lines[0].UseSonPos, 2);
-  EXPECT_EQ(lines[1].GGPID, b);
+  EXPECT_EQ(lines[0].billboardId, a);
+  EXPECT_DOUBLE_EQ(lines[0].price, 500);
+  EXPECT_DOUBLE_EQ(lines[0].discount, 0.5);
+  EXPECT_EQ(lines[0].subPositions, 2);
+  EXPECT_EQ(lines[1].billboardId, b);
   EXPECT_EQ(lines, w->SelectedLines());
   EXPECT_EQ(MarkedBoards(f.Dm()), QList<int>{c});
 }
@@ -541,7 +541,7 @@ TEST_F(BillboardsWindowTest, EntriesResetTheFlagsAndReturnTheChoice) {
   });
   ASSERT_TRUE(ChooseBillboardLines(nullptr, &lines));
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].GGPID, a);
+  EXPECT_EQ(lines[0].billboardId, a);
 
   f.Exec("update TGGP set SelectStu = 1");
   int id = 0;

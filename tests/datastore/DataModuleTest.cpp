@@ -121,13 +121,13 @@ TEST(DataModule, NowAndDateFunctionsFollowTheProgramClock) {
 TEST(DataModule, TransactionRollsBackUnlessCommitted) {
   TempAppFolder f;
   {
-    Transaction t(f.Db());
+    Transaction t(f.Dm());
     ASSERT_TRUE(t.Started());
     f.Exec("insert into TDepart (DepartName) values ('临时')");
   }
   EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName='临时'"), "0");
   {
-    Transaction t(f.Db());
+    Transaction t(f.Dm());
     f.Exec("insert into TDepart (DepartName) values ('正式')");
     EXPECT_TRUE(t.Commit());
   }

@@ -74,3 +74,16 @@ std::optional<QColor> ScriptedPrompter::Color(QWidget*, const QColor&) {
   if (!v.isValid()) return std::nullopt;
   return v.value<QColor>();
 }
+
+std::optional<double> ScriptedPrompter::Number(QWidget*, const QString& prompt, const QString&,
+                                               double) {
+  const QVariant v = Next(QStringLiteral("number"), prompt, prompt);
+  if (!v.isValid()) return std::nullopt;
+  return v.toDouble();
+}
+
+std::optional<QDate> ScriptedPrompter::Date(QWidget*, const QDate&) {
+  const QVariant v = Next(QStringLiteral("date"), {}, {});
+  if (!v.isValid()) return std::nullopt;
+  return v.toDate();
+}

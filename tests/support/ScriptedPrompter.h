@@ -14,7 +14,8 @@
 class ScriptedPrompter final : public Prompter {
  public:
   struct Shown {
-    QString kind;  // "message", "confirm", "ask", "input", "password", "open", "save", ...
+    QString kind;  // "message", "confirm", "ask", "input", "password", "open", "save",
+                  // "number", "date", ...
     QString title;
     QString text;
   };
@@ -48,6 +49,10 @@ class ScriptedPrompter final : public Prompter {
                    const QString&) override;
   QString Folder(QWidget*, const QString& title) override;
   std::optional<QColor> Color(QWidget*, const QColor& initial) override;
+  // Answered with a number (or a QDate), or Cancel().
+  std::optional<double> Number(QWidget*, const QString& prompt, const QString& editMask,
+                               double initial) override;
+  std::optional<QDate> Date(QWidget*, const QDate& initial) override;
 
  private:
   QVariant Next(const QString& kind, const QString& title, const QString& text);

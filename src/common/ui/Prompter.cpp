@@ -1,5 +1,7 @@
 #include "common/ui/Prompter.h"
 
+#include "common/ui/DateDialog.h"
+#include "common/ui/NumberDialog.h"
 #include "common/ui/PasswordDialog.h"
 
 #include <QColorDialog>
@@ -92,6 +94,17 @@ class QtPrompter final : public Prompter {
     const QColor c = QColorDialog::getColor(initial, parent);
     if (!c.isValid()) return std::nullopt;
     return c;
+  }
+  std::optional<double> Number(QWidget* parent, const QString& prompt, const QString& editMask,
+                               double initial) override {
+    double value = initial;
+    if (!InputNumber(prompt, editMask, value, parent)) return std::nullopt;
+    return value;
+  }
+  std::optional<QDate> Date(QWidget* parent, const QDate& initial) override {
+    QDate date = initial;
+    if (!SelectDate(parent, date)) return std::nullopt;
+    return date;
   }
 };
 

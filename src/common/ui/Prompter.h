@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,6 +38,12 @@ class Prompter {
                            const QString& filter, const QString& defaultSuffix) = 0;
   virtual QString Folder(QWidget* parent, const QString& title) = 0;
   virtual std::optional<QColor> Color(QWidget* parent, const QColor& initial) = 0;
+  // The decimal dialog: a number typed through an edit mask ("99999999.99"),
+  // the prompt as caption and label; nullopt when cancelled.
+  virtual std::optional<double> Number(QWidget* parent, const QString& prompt,
+                                       const QString& editMask, double initial) = 0;
+  // The date dialog (a month calendar); nullopt when cancelled.
+  virtual std::optional<QDate> Date(QWidget* parent, const QDate& initial) = 0;
 };
 
 // The program's prompter; Qt dialogs unless a test installed its own.

@@ -1,0 +1,77 @@
+#include "navigation/ProgramNavigator.h"
+
+#include "billboards/BillboardClassChooser.h"
+#include "billboards/BillboardEditor.h"
+#include "billboards/BillboardsWindow.h"
+#include "billboards/RepairsWindow.h"
+#include "billboards/ScheduleChart.h"
+#include "masterdata/AreaChooser.h"
+#include "masterdata/ClientEditor.h"
+#include "masterdata/ClientsWindow.h"
+#include "masterdata/StaffWindow.h"
+#include "masterdata/SuppliersWindow.h"
+
+bool ProgramNavigator::Offered(Destination d) const {
+  switch (d) {
+    case Destination::Billboards:
+    case Destination::MasterData:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ProgramNavigator::EditBillboard(QWidget* parent, int id, const QString& classCode,
+                                     int copyFromId) {
+  if (id < 0 && copyFromId <= 0) return ::EditBillboard(parent, classCode, id, copyFromId);
+  return ::EditBillboard(parent, id, copyFromId);
+}
+
+bool ProgramNavigator::ChooseOneBillboard(QWidget* parent, int* id, QString* code,
+                                          QString* address) {
+  return ::ChooseOneBillboard(parent, id, code, address);
+}
+
+bool ProgramNavigator::ChooseBillboardLines(QWidget* parent, std::vector<ChosenBoardLine>* lines) {
+  return ::ChooseBillboardLines(parent, lines);
+}
+
+bool ProgramNavigator::ChooseBillboards(QWidget* parent, QList<int>* ids) {
+  return ::ChooseTickedBillboards(parent, ids);
+}
+
+bool ProgramNavigator::ChooseBillboardClass(QWidget* parent, QString* code, bool leafOnly) {
+  return ::ChooseBillboardClass(parent, leafOnly, code, nullptr);
+}
+
+void ProgramNavigator::ShowScheduleChart(QWidget* parent, int billboardId) {
+  ::ShowScheduleChart(parent, billboardId);
+}
+
+void ProgramNavigator::ShowRepairs(QWidget* parent, const QString& billboardCode) {
+  ShowRepairListForCode(parent, billboardCode);
+}
+
+bool ProgramNavigator::EditClient(QWidget* parent, int id) { return ::EditClient(parent, id); }
+
+bool ProgramNavigator::ChooseClient(QWidget* parent, int* id, QString* name) {
+  return SelectClient(parent, false, id, name);
+}
+
+bool ProgramNavigator::ChooseStaff(QWidget* parent, int* id, QString* name) {
+  return ::ChooseStaff(parent, id, name);
+}
+
+bool ProgramNavigator::ChooseSupplier(QWidget* parent, int* id, QString* name) {
+  return ::ChooseSupplier(parent, id, name);
+}
+
+QString ProgramNavigator::ChooseArea(QWidget* parent) { return ::ChooseArea(parent); }
+
+// Not built yet: Offered() keeps the way there disabled.
+bool ProgramNavigator::EditContract(QWidget*, int) { return false; }
+void ProgramNavigator::ViewContract(QWidget*, int) {}
+bool ProgramNavigator::NewContractWithBoards(QWidget*, const QList<int>&) { return false; }
+void ProgramNavigator::ShowLatestContract(QWidget*, int) {}
+void ProgramNavigator::AddToCart(QWidget*, const QList<int>&) {}
+void ProgramNavigator::LocateOnMap(QWidget*, const QList<int>&) {}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QSet>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "common/ui/Navigator.h"
+
+// A navigator for tests: installed while it lives, offers every destination
+// (or those in `offered` once set), records each call as "Name(args)" and
+// answers through the handler a test set, or as cancelled.
+class ScriptedNavigator final : public Navigator {
+ public:
+  ScriptedNavigator() { SetNavigator(this); }
+  ~ScriptedNavigator() override { SetNavigator(nullptr); }
+
+  QStringList calls;
+  std::optional<QSet<Destination>> offered;
+
+  std::function<bool(int id, const QString& classCode, int copyFromId)> editBillboard;
+  std::function<bool(int* id, QString* code, QString* address)> chooseOneBillboard;
+  std::function<bool(std::vector<ChosenBoardLine>*)> chooseBillboardLines;
+  std::function<bool(QList<int>*)> chooseBillboards;
+  std::function<bool(QString* code, bool leafOnly)> chooseBillboardClass;
+  std::function<bool(int id)> editClient;
+  std::function<bool(int* id, QString* name)> chooseClient, chooseStaff, chooseSupplier;
+  std::function<QString()> chooseArea;
+  std::function<bool(int id)> editContract;
+  std::function<bool(const QList<int>&)> newContractWithBoards;
+
+  bool Offered(Destination d) const override { return !offered || offered->contains(d); }
+
+  bool EditBillboard(QWidget*, int id, const QString& classCode, int copyFromId) override {
+    calls << QStringLiteral("EditBillboard(%1,%2,%3)").arg(id).arg(classCode).arg(copyFromId);
+    return editBillboard && editBillboard(id, classCode, copyFromId);
+  }
+  bool ChooseOneBillboard(QWidget*, int* id, QString* code, QString* address) override {
+    calls << QStringLiteral("ChooseOneBillboard");
+    return chooseOneBillboard && chooseOneBillboard(id, code, address);
+  }
+  bool ChooseBillboardLines(QWidget*, std::vector<ChosenBoardLine>* lines) override {
+    calls << QStringLiteral("ChooseBillboardLines");
+    return chooseBillboardLines && chooseBillboardLines(lines);
+  }
+  bool ChooseBillboards(QWidget*, QList<int>* ids) override {
+    calls << QStringLiteral("ChooseBillboards");
+    return chooseBillboards && chooseBillboards(ids);
+  }
+  bool ChooseBillboardClass(QWidget*, QString* code, bool leafOnly) override {
+    calls << QStringLiteral("ChooseBillboardClass(%1)").arg(leafOnly);
+    return chooseBillboardClass && chooseBillboardClass(code, leafOnly);
+  }
+  void ShowScheduleChart(QWidget*, int billboardId) override {
+    calls << QStringLiteral("ShowScheduleChart(%1)").arg(billboardId);
+  }
+  void ShowRepairs(QWidget*, const QString& code) override {
+    calls << QStringLiteral("ShowRepairs(%1)").arg(code);
+  }
+  bool EditClient(QWidget*, int id) override {
+    calls << QStringLiteral("EditClient(%1)").arg(id);
+    return editClient && editClient(id);
+  }
+  bool ChooseClient(QWidget*, int* id, QString* name) override {
+    calls << QStringLiteral("ChooseClient");
+    return chooseClient && chooseClient(id, name);
+  }
+  bool ChooseStaff(QWidget*, int* id, QString* name) override {
+    calls << QStringLiteral("ChooseStaff");
+    return chooseStaff && chooseStaff(id, name);
+  }
+  bool ChooseSupplier(QWidget*, int* id, QString* name) override {
+    calls << QStringLiteral("ChooseSupplier");
+    return chooseSupplier && chooseSupplier(id, name);
+  }
+  QString ChooseArea(QWidget*) override {
+    calls << QStringLiteral("ChooseArea");
+    return chooseArea ? chooseArea() : QString();
+  }
+  bool EditContract(QWidget*, int id) override {
+    calls << QStringLiteral("EditContract(%1)").arg(id);
+    return editContract && editContract(id);
+  }
+  void ViewContract(QWidget*, int id) override {
+    calls << QStringLiteral("ViewContract(%1)").arg(id);
+  }
+  bool NewContractWithBoards(QWidget*, const QList<int>& ids) override {
+    calls << QStringLiteral("NewContractWithBoards(%1)").arg(ids.size());
+    return newContractWithBoards && newContractWithBoards(ids);
+  }
+  void ShowLatestContract(QWidget*, int billboardId) override {
+    calls << QStringLiteral("ShowLatestContract(%1)").arg(billboardId);
+  }
+  void AddToCart(QWidget*, const QList<int>& ids) override {
+    calls << QStringLiteral("AddToCart(%1)").arg(ids.size());
+  }
+  void LocateOnMap(QWidget*, const QList<int>& ids) override {
+    calls << QStringLiteral("LocateOnMap(%1)").arg(ids.size());
+  }
+};
