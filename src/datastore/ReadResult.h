@@ -1,0 +1,4 @@
+#pragma once
+
+// What a store's read of one record found.
+enum class ReadResult { Found, NotFound, ReadError };
