@@ -27,15 +27,17 @@ const InitialsCase kCases[] = {
     // 澳 B0C4 | 芭 B0C5, 怖 B2C0 | 擦 B2C1
     {"level-1 letter boundaries", "澳芭怖擦", "ABBC", "ABBC"},
     {"参 B2CE is S only in the full variant", "人参", "RS", "RC"},
-    // 误 CEF3 | 昔 CEF4 ... 选 D1A1, 迅 D1B8 | 压 D1B9; L1 starts Y at 53641 (D189)
-    {"X/Y boundary differs", "误昔选迅压", "WXXXY", "WXYYY"},
+    // 误 CEF3 | 昔 CEF4 ... 选 D1A1, 迅 D1B8 | 压 D1B9: both variants start Y there
+    {"X/Y boundary", "误昔选迅压", "WXXXY", "WXXXY"},
+    // 48 codes below 压 that once got Y in the level-1 variant ("xy" must find 学院路)
+    {"X before the Y boundary", "学雪寻训学院路", "XXXXXYL", "XXXXXYL"},
     // 孕 D4D0 | 匝 D4D1 ... 座 D7F9, the last level-1 character
     {"Z to the end of level 1", "孕匝座", "YZZ", "YZZ"},
     // 亍 D8A1 and 齄 F7FE are the first and last level-2 characters
     {"level 2 by table", "亍齄佟倩", "CZTQ", "    "},
     {"level 2 with reviewed readings", "蹒跚彷徨", "PSPH", "    "},
     // GBK extension codes: 盄 B140 (row wholly B), 癅 B040 (row split A/B),
-    // 褕 D188 (row split X/Y; 53640 is the L1 variant's last X), 谸 D840 (level-2 row)
+    // 褕 D188 (row split X/Y), 谸 D840 (level-2 row)
     {"extension code in an unsplit row", "盄", "B", "B"},
     {"extension code in a split row", "癅褕", "", " X"},
     {"extension code in a level-2 row", "谸", "", " "},

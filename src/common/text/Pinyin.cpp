@@ -71,15 +71,16 @@ struct LetterRange {
   char letter;
 };
 
-// Inclusive decimal ranges of this variant; its X/Y boundary (53641) is its own
-// and lies below the full variant's 0xD1B9 (53689).
+// Inclusive decimal ranges of this variant. They match the full variant's first
+// codes; Y starts at 0xD1B9 (53689) as there: an earlier boundary gave 学, 雪,
+// 寻, 训 and the other 44 characters before it a Y.
 constexpr LetterRange kL1Ranges[] = {
     {45217, 45252, 'A'}, {45253, 45760, 'B'}, {45761, 46317, 'C'}, {46318, 46825, 'D'},
     {46826, 47009, 'E'}, {47010, 47296, 'F'}, {47297, 47613, 'G'}, {47614, 48118, 'H'},
     {48119, 49061, 'J'}, {49062, 49323, 'K'}, {49324, 49895, 'L'}, {49896, 50370, 'M'},
     {50371, 50613, 'N'}, {50614, 50621, 'O'}, {50622, 50905, 'P'}, {50906, 51386, 'Q'},
     {51387, 51445, 'R'}, {51446, 52217, 'S'}, {52218, 52697, 'T'}, {52698, 52979, 'W'},
-    {52980, 53640, 'X'}, {53641, 54480, 'Y'}, {54481, 55289, 'Z'},
+    {52980, 53688, 'X'}, {53689, 54480, 'Y'}, {54481, 55289, 'Z'},
 };
 
 char L1Initial(int code) {

@@ -12,7 +12,9 @@
 QString PinyinInitials(const QString& text);
 
 // Level-1-only variant for the search columns: every double-byte code outside
-// its letter ranges, level 2 included, becomes a blank.
+// its letter ranges, level 2 included, becomes a blank. Its results are stored
+// (TGGP.AddressPY, AreaClassPY): a change here needs a schema upgrade step that
+// recomputes them (datastore/Schema.cpp).
 QString PinyinInitialsLevel1(const QString& text);
 
 // Initial ('A'..'Z', 0 for none) of each GB2312 level-2 character,
