@@ -1,7 +1,7 @@
 // The desktop application.
 #include <unistd.h>
 #include <QApplication>
-#include <QFileInfo>
+#include <QDir>
 #include <QScreen>
 
 #include "common/Memory.h"
@@ -25,14 +25,17 @@ int main(int argc, char** argv) {
   UseChineseUi();
 
   const QString appDir = AppFolder::Resolve();
-  // A folder without DB/ is a first start: install it. A DB/ folder that lacks
-  // the database is a damaged installation, which the data module reports.
-  if (!QFileInfo(AppFolder::DbDir(appDir)).isDir()) {
-    const auto r = Installer::Install(appDir);
-    if (!r.ok) ShowError(nullptr, QStringLiteral("安装数据文件失败：") + r.error);
+  // Installs what is missing: everything on a first start (also after one that
+  // was interrupted), nothing on later ones.
+  const auto installed = Installer::Install(appDir);
+  if (!installed.ok) {
+    ShowError(nullptr, QStringLiteral("安装数据文件失败：") + installed.error);
+  } else if (installed.createdMainDatabase && !installed.createdDbFolder) {
+    ShowWarning(nullptr, QStringLiteral("找不到数据库文件，已安装一个新的空数据库：") +
+                             QDir::toNativeSeparators(AppFolder::MainDatabasePath(appDir)));
   }
   Database dm(appDir, AppSettings::Load(appDir));
-  if (!dm.Open()) ShowError(nullptr, QString::fromUtf8(Database::kOpenFailure));
+  if (!dm.Open()) ShowError(nullptr, dm.OpenErrorText());
 
   ProgramNavigator navigator;
   SetNavigator(&navigator);

@@ -47,6 +47,12 @@ int Init(QStringList args) {
     Err() << "korvanctl: installation failed: " << r.error << "\n";
     return 1;
   }
+  // An existing database is kept: it must be one the program can work with.
+  Database dm(dir, AppSettings::Load(dir));
+  if (!dm.Open()) {
+    Err() << "korvanctl: " << dm.OpenErrorText() << "\n";
+    return 1;
+  }
   Out() << (r.createdMainDatabase ? "installed " : "kept existing ")
         << QDir::toNativeSeparators(AppFolder::MainDatabasePath(dir)) << "\n";
   Out() << (r.createdAreaDatabase ? "installed " : "kept existing ")

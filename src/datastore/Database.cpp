@@ -1,8 +1,14 @@
 #include "datastore/Database.h"
 
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+
+#include "common/text/StorableText.h"
 
 #include "datastore/AppFolder.h"
 #include "datastore/Schema.h"
@@ -37,24 +43,120 @@ bool Database::IsOpen() const { return Connection().isOpen(); }
 bool Database::Open() {
   Close();
   createdViews_.clear();
+  upgradedTo_.clear();
+  failure_ = OpenFailure::None;
+  openError_.clear();
   const QString path = AppFolder::MainDatabasePath(appDir_);
+  // Never create an empty file in place of a missing database: that is an
+  // installation fault the user must hear about.
+  const QFileInfo file(path);
+  if (!file.exists()) return Fail(OpenFailure::Missing, path);
+  if (!file.isFile()) return Fail(OpenFailure::NotAFile, path);
   QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                         ? QSqlDatabase::database(connectionName_, false)
                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-  // Never create an empty file in place of a missing database: that is an
-  // installation fault the user must hear about.
-  db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-  db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(path));
-  if (!db.open()) return false;
+  db.setConnectOptions(
+      QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
+  db.setDatabaseName(Sql::FileUri(path, QStringLiteral("rw")));
+  if (!db.open()) return FailOn(db.lastError(), path);
   // Occupancy scans read every contract line; a larger page cache halves them.
   QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536"));
-  if (!Sql::RegisterFunctions(db) || !ReloadParameterRow() ||
-      !Execute(QStringLiteral("Update TContractDetail  set UseSonPos=1 where UseSonPos is null"))) {
-    Close();
-    return false;
-  }
+  if (!Sql::RegisterFunctions(db)) return Fail(OpenFailure::Unreadable, path);
+  if (!CheckAndUpgrade(path)) return false;
+  QSqlError error;
+  if (!ReadParameterRow(&error)) return FailOn(error, path);
   for (const QString& view : Schema::ProgramViewNames()) EnsureView(view);
   return true;
+}
+
+bool Database::CheckAndUpgrade(const QString& path) {
+  const QSqlDatabase db = Connection();
+  QSqlQuery check(db);
+  if (!check.exec(QStringLiteral("PRAGMA quick_check"))) return FailOn(check.lastError(), path);
+  QStringList faults;
+  while (check.next()) faults << check.value(0).toString();
+  if (faults != QStringList{QStringLiteral("ok")})
+    return Fail(OpenFailure::Damaged, path, faults.mid(0, 5).join(u'\n'));
+  // An empty file passes the check: it is a database without our tables.
+  QSqlQuery tables(db);
+  if (!RunQuery(tables,
+                QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
+                {QStringLiteral("TPara")}))
+    return FailOn(tables.lastError(), path);
+  if (!tables.next() || tables.value(0).toInt() == 0) return Fail(OpenFailure::NotADatabase, path);
+  QSqlError error;
+  const int version = Schema::FileVersion(db, &error);
+  if (version < 0) return FailOn(error, path);
+  if (version > Schema::CurrentVersion())
+    return Fail(OpenFailure::Newer, path,
+                QStringLiteral("它的数据结构版本是%1，本程序只认识到版本%2。")
+                    .arg(version)
+                    .arg(Schema::CurrentVersion()));
+  int failedStep = 0;
+  if (!Schema::Upgrade(db, &upgradedTo_, &failedStep, &error)) {
+    if (IsLockError(error)) return Fail(OpenFailure::Locked, path);
+    return Fail(OpenFailure::UpgradeFailed, path,
+                QStringLiteral("升级到数据结构版本%1时：").arg(failedStep) + error.text());
+  }
+  return true;
+}
+
+bool Database::FailOn(const QSqlError& error, const QString& path) {
+  switch (error.nativeErrorCode().toInt() & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Fail(OpenFailure::Locked, path);
+    case SQLITE_CORRUPT:
+      return Fail(OpenFailure::Damaged, path, error.databaseText());
+    case SQLITE_NOTADB:
+      return Fail(OpenFailure::NotADatabase, path);
+    default:
+      return Fail(OpenFailure::Unreadable, path, error.text());
+  }
+}
+
+bool Database::Fail(OpenFailure failure, const QString& path, const QString& detail) {
+  Close();
+  failure_ = failure;
+  const QString file = QDir::toNativeSeparators(path);
+  switch (failure) {
+    case OpenFailure::None:
+      break;
+    case OpenFailure::Missing:
+      openError_ = QString::fromUtf8(kOpenFailure) + QStringLiteral("\n找不到数据库文件：") + file;
+      break;
+    case OpenFailure::NotAFile:
+      openError_ = QStringLiteral("数据库文件的位置上是一个文件夹，不是数据库文件：") + file;
+      break;
+    case OpenFailure::NotADatabase:
+      openError_ =
+          QStringLiteral(
+              "这个文件不是本系统的数据库（文件为空、被别的文件覆盖，或是其他程序的文件）：") +
+          file + QStringLiteral("\n请从备份还原数据库。");
+      break;
+    case OpenFailure::Damaged:
+      openError_ = QStringLiteral("数据库文件已损坏：") + file + u'\n' + detail +
+                   QStringLiteral("\n请从备份还原数据库，并保留损坏的文件以便修复。");
+      break;
+    case OpenFailure::Locked:
+      openError_ =
+          QStringLiteral("数据库文件正被另一个程序锁定，暂时不能打开：") + file +
+          QStringLiteral("\n请等另一个程序（例如另一个正在保存数据的Korvan）完成后再启动。");
+      break;
+    case OpenFailure::Unreadable:
+      openError_ = QStringLiteral("不能读取数据库文件：") + file + u'\n' + detail +
+                   QStringLiteral("\n请检查文件的权限和磁盘。");
+      break;
+    case OpenFailure::Newer:
+      openError_ = QStringLiteral("数据库文件由较新版本的程序写入，本程序不能打开它：") + file +
+                   u'\n' + detail + QStringLiteral("\n请安装新版本的程序。");
+      break;
+    case OpenFailure::UpgradeFailed:
+      openError_ =
+          QStringLiteral("数据库文件升级失败，文件保持升级前的样子：") + file + u'\n' + detail;
+      break;
+  }
+  return false;
 }
 
 void Database::Close() {
@@ -74,10 +176,15 @@ bool Database::EnsureView(const QString& name) {
   return true;
 }
 
-bool Database::ReloadParameterRow() {
+bool Database::ReloadParameterRow() { return ReadParameterRow(nullptr); }
+
+bool Database::ReadParameterRow(QSqlError* error) {
   para_ = QSqlRecord();
   QSqlQuery q(Connection());
-  if (!q.exec(QStringLiteral("select * from TPara") + Sql::Limit(1))) return false;
+  if (!q.exec(QStringLiteral("select * from TPara") + Sql::Limit(1))) {
+    if (error) *error = q.lastError();
+    return false;
+  }
   if (q.next()) para_ = q.record();
   return true;
 }
@@ -113,17 +220,27 @@ bool Database::Execute(const QString& sql, const QVariantList& params, QString* 
   return RunQuery(q, sql, params, error);
 }
 
+bool IsLockError(const QSqlError& error) {
+  const int code = error.nativeErrorCode().toInt() & 0xFF;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+QString DatabaseErrorText(const QSqlError& error) {
+  return IsLockError(error) ? QString::fromUtf8(kDatabaseLocked) : error.text();
+}
+
 bool ExecPrepared(QSqlQuery& q, const QVariantList& params, QString* error) {
-  for (const QVariant& v : params) q.addBindValue(v);
+  for (const QVariant& v : params)
+    q.addBindValue(v.typeId() == QMetaType::QString ? QVariant(StorableText(v.toString())) : v);
   if (q.exec()) return true;
-  if (error) *error = q.lastError().text();
+  if (error) *error = DatabaseErrorText(q.lastError());
   return false;
 }
 
 bool RunQuery(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
   q.setForwardOnly(true);
   if (!q.prepare(sql)) {
-    if (error) *error = q.lastError().text();
+    if (error) *error = DatabaseErrorText(q.lastError());
     return false;
   }
   return ExecPrepared(q, params, error);

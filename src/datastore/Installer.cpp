@@ -132,6 +132,14 @@ bool InsertAreas(QSqlDatabase db, QString* error) {
   return true;
 }
 
+bool InsertMainRows(QSqlDatabase db, QString* error) {
+  QSqlError e;
+  if (!InsertDefaultRows(db, error)) return false;
+  if (Schema::SetFileVersion(db, Schema::CurrentVersion(), &e)) return true;
+  *error = e.text();
+  return false;
+}
+
 // Builds the file beside its final name and renames it into place only when it
 // is complete, so an interrupted installation never leaves a half-made database.
 bool BuildDatabase(const QString& path, const QStringList& statements,
@@ -158,13 +166,15 @@ bool BuildDatabase(const QString& path, const QStringList& statements,
   return ok;
 }
 
-bool CopyDefaultFiles(const QString& appDir, QString* error) {
-  const QString root = Installer::DefaultFilesRoot();
+// Copies the default files below the resource folder sub ("" for all) into
+// target, keeping what is there.
+bool CopyDefaultFiles(const QString& sub, const QString& targetDir, QString* error) {
+  const QString root = Installer::DefaultFilesRoot() + (sub.isEmpty() ? QString() : u'/' + sub);
   QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString source = it.next();
     const QString relative = source.mid(root.size() + 1);
-    const QString target = QDir(appDir).filePath(relative);
+    const QString target = QDir(targetDir).filePath(relative);
     if (QFileInfo::exists(target)) continue;
     QDir().mkpath(QFileInfo(target).absolutePath());
     if (!QFile::copy(source, target)) {
@@ -177,38 +187,73 @@ bool CopyDefaultFiles(const QString& appDir, QString* error) {
   return true;
 }
 
+// Makes DB/FJImage, the two database files and the default files of DB/ in
+// dbDir, keeping whatever is there.
+bool FillDbFolder(const QString& dbDir, Installer::Result* r) {
+  if (!QDir().mkpath(QDir(dbDir).filePath(QStringLiteral("FJImage")))) {
+    r->error = QStringLiteral("cannot create ") + QDir::toNativeSeparators(dbDir);
+    return false;
+  }
+  const QString mainPath = QDir(dbDir).filePath(QStringLiteral("ZYDB.dat"));
+  if (!QFileInfo::exists(mainPath)) {
+    if (!BuildDatabase(mainPath, Schema::MainDatabaseStatements(), InsertMainRows, &r->error))
+      return false;
+    r->createdMainDatabase = true;
+  }
+  const QString areaPath = QDir(dbDir).filePath(QStringLiteral("ZYDBSS.dat"));
+  if (!QFileInfo::exists(areaPath)) {
+    if (!BuildDatabase(areaPath, Schema::AreaDatabaseStatements(), InsertAreas, &r->error))
+      return false;
+    r->createdAreaDatabase = true;
+  }
+  return CopyDefaultFiles(QStringLiteral("DB"), dbDir, &r->error);
+}
+
+// Builds a complete DB/ in a temporary folder beside it and renames it into
+// place. Another program that installed DB/ meanwhile wins; then nothing of
+// this one's work is kept.
+bool InstallDbFolder(const QString& appDir, Installer::Result* r) {
+  const QString dbDir = AppFolder::DbDir(appDir);
+  const QString staging =
+      dbDir + QStringLiteral(".install-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+  Installer::Result built;
+  const bool ok = FillDbFolder(staging, &built);
+  if (ok && QDir().rename(staging, dbDir)) {
+    r->createdDbFolder = true;
+    r->createdMainDatabase = built.createdMainDatabase;
+    r->createdAreaDatabase = built.createdAreaDatabase;
+    // Staging folders of earlier starts that were interrupted.
+    const QDir app(appDir);
+    for (const QString& stale : app.entryList({QStringLiteral("DB.install-*")}, QDir::Dirs))
+      QDir(app.filePath(stale)).removeRecursively();
+    return true;
+  }
+  QDir(staging).removeRecursively();
+  if (!ok) {
+    r->error = built.error;
+    return false;
+  }
+  if (QFileInfo(dbDir).isDir()) return true;
+  r->error = QStringLiteral("cannot create ") + QDir::toNativeSeparators(dbDir);
+  return false;
+}
+
 }  // namespace
 
 namespace Installer {
 
 Result Install(const QString& appDir) {
   Result r;
+  if (!QDir().mkpath(appDir)) {
+    r.ok = false;
+    r.error = QStringLiteral("cannot create ") + QDir::toNativeSeparators(appDir);
+    return r;
+  }
   const QString dbDir = AppFolder::DbDir(appDir);
-  if (!QDir().mkpath(AppFolder::AttachmentDir(appDir))) {
-    r.ok = false;
-    r.error = QStringLiteral("cannot create ") + dbDir;
-    return r;
-  }
-  const QString mainPath = AppFolder::MainDatabasePath(appDir);
-  if (!QFileInfo::exists(mainPath)) {
-    if (!BuildDatabase(mainPath, Schema::MainDatabaseStatements(), InsertDefaultRows, &r.error)) {
-      r.ok = false;
-      return r;
-    }
-    r.createdMainDatabase = true;
-  }
-  const QString areaPath = AppFolder::AreaDatabasePath(appDir);
-  if (!QFileInfo::exists(areaPath)) {
-    if (!BuildDatabase(areaPath, Schema::AreaDatabaseStatements(), InsertAreas, &r.error)) {
-      r.ok = false;
-      return r;
-    }
-    r.createdAreaDatabase = true;
-  }
-  if (!CopyDefaultFiles(appDir, &r.error)) {
-    r.ok = false;
-    return r;
-  }
+  const bool hadDbFolder = QFileInfo::exists(dbDir);
+  r.ok = (hadDbFolder ? true : InstallDbFolder(appDir, &r)) && FillDbFolder(dbDir, &r) &&
+         CopyDefaultFiles(QString(), appDir, &r.error);
+  if (!r.ok) return r;
   if (!QFileInfo::exists(QDir(appDir).filePath(AppSettings::FileName())))
     AppSettings().Save(appDir);
   return r;

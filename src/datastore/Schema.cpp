@@ -1,5 +1,11 @@
 #include "datastore/Schema.h"
 
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include "common/text/Pinyin.h"
+#include "datastore/Transaction.h"
+
 namespace {
 
 // Column types follow the stored data: whole numbers INTEGER, amounts and dates
@@ -274,9 +280,111 @@ QStringList SplitStatements(const QString& script) {
   return out;
 }
 
+bool Exec(const QSqlDatabase& db, const QString& sql, QSqlError* error) {
+  QSqlQuery q(db);
+  if (q.exec(sql)) return true;
+  if (error) *error = q.lastError();
+  return false;
+}
+
+// ---- upgrade steps: each runs inside the transaction Upgrade() opens.
+
+// Contract lines written before sub-positions were counted hold no count: they
+// occupy one.
+bool FillSubPositionCounts(const QSqlDatabase& db, QSqlError* error) {
+  return Exec(db, QStringLiteral("Update TContractDetail set UseSonPos=1 where UseSonPos is null"),
+              error);
+}
+
+// The billboards' pinyin search columns as the level-1 initials give them now
+// (the X/Y boundary was mended); only rows whose value changes are written.
+bool RecomputeBillboardSearchColumns(const QSqlDatabase& db, QSqlError* error) {
+  QSqlQuery read(db);
+  read.setForwardOnly(true);
+  if (!read.exec(
+          QStringLiteral("select ID, Address, AreaClass, AddressPY, AreaClassPY from TGGP"))) {
+    if (error) *error = read.lastError();
+    return false;
+  }
+  QList<QVariantList> changes;
+  while (read.next()) {
+    const QString address = PinyinInitialsLevel1(read.value(1).toString());
+    const QString area = PinyinInitialsLevel1(read.value(2).toString());
+    if (address != read.value(3).toString() || area != read.value(4).toString())
+      changes.append({address, area, read.value(0)});
+  }
+  if (read.lastError().isValid()) {
+    if (error) *error = read.lastError();
+    return false;
+  }
+  QSqlQuery write(db);
+  if (!write.prepare(QStringLiteral("update TGGP set AddressPY=?, AreaClassPY=? where ID=?"))) {
+    if (error) *error = write.lastError();
+    return false;
+  }
+  for (const QVariantList& row : changes) {
+    for (int i = 0; i < row.size(); ++i) write.bindValue(i, row[i]);
+    if (!write.exec()) {
+      if (error) *error = write.lastError();
+      return false;
+    }
+  }
+  return true;
+}
+
+const std::vector<Schema::UpgradeStep> kUpgradeSteps = {
+    {1, "contract lines without a sub-position count occupy one", FillSubPositionCounts},
+    {2, "billboard pinyin search columns with the mended X/Y boundary",
+     RecomputeBillboardSearchColumns},
+};
+
 }  // namespace
 
 namespace Schema {
+
+const std::vector<UpgradeStep>& UpgradeSteps() { return kUpgradeSteps; }
+
+int CurrentVersion() { return kUpgradeSteps.empty() ? 0 : kUpgradeSteps.back().version; }
+
+int FileVersion(const QSqlDatabase& db, QSqlError* error) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+    if (error) *error = q.lastError();
+    return -1;
+  }
+  return q.value(0).toInt();
+}
+
+bool SetFileVersion(const QSqlDatabase& db, int version, QSqlError* error) {
+  // A pragma takes no bound value; the version is the program's own number.
+  return Exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version), error);
+}
+
+bool Upgrade(const QSqlDatabase& db, QList<int>* ran, int* failedStep, QSqlError* error) {
+  const int from = FileVersion(db, error);
+  if (from < 0) return false;
+  for (const UpgradeStep& step : kUpgradeSteps) {
+    if (step.version <= from) continue;
+    if (failedStep) *failedStep = step.version;
+    Transaction t(db);
+    if (!t.Started()) {
+      if (error) *error = t.SqlError();
+      return false;
+    }
+    // Another program may have run the step while this one waited for the lock.
+    const int now = FileVersion(db, error);
+    if (now < 0) return false;
+    if (now >= step.version) continue;
+    if (!step.run(db, error) || !SetFileVersion(db, step.version, error)) return false;
+    if (!t.Commit()) {
+      if (error) *error = t.SqlError();
+      return false;
+    }
+    if (ran) ran->append(step.version);
+  }
+  if (failedStep) *failedStep = 0;
+  return true;
+}
 
 QStringList MainDatabaseStatements() {
   QStringList selfColumns;

@@ -4,8 +4,11 @@
 
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QVariant>
 
+#include "common/text/StorableText.h"
 #include "datastore/Dates.h"
 
 namespace Sql {
@@ -16,9 +19,18 @@ QString Number(double v) {
 }
 
 QString EscapeLike(const QString& typed) {
+  QString text = typed;
+  text.remove(QChar(u'\0'));
+  if (text.size() > kLikeTextLimit) {
+    // Never between the two halves of a surrogate pair.
+    qsizetype cut = kLikeTextLimit;
+    if (text[cut - 1].isHighSurrogate()) --cut;
+    text.truncate(cut);
+  }
+  text = StorableText(text);
   QString out;
-  out.reserve(typed.size() + 4);
-  for (const QChar c : typed) {
+  out.reserve(text.size() + 4);
+  for (const QChar c : text) {
     if (c == u'\\' || c == u'%' || c == u'_') out += u'\\';
     out += c;
   }
@@ -52,6 +64,16 @@ QString LikeContains(const QString& typed) {
 QString LikePrefix(const QString& typed) { return EscapeLike(typed) + QLatin1Char('%'); }
 
 QString LikeClause() { return QStringLiteral(" LIKE ? ESCAPE '\\'"); }
+
+QString BeginWrite() { return QStringLiteral("BEGIN IMMEDIATE"); }
+
+QString FileUri(const QString& path, const QString& mode) {
+  QUrl url = QUrl::fromLocalFile(path);
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("mode"), mode);
+  url.setQuery(query);
+  return url.toString(QUrl::FullyEncoded);
+}
 
 bool RegisterFunctions(const QSqlDatabase& db) {
   const QVariant handle = db.driver()->handle();

@@ -26,11 +26,22 @@ inline QString NowFn() { return QStringLiteral("Now()"); }
 QString Limit(int n);
 
 // Bound values for LIKE filters on typed text: %, _ and the escape character are
-// matched literally. Use with LikeClause().
+// matched literally. Use with LikeClause(). The engine ends a pattern at a NUL
+// and refuses long ones, so NULs are dropped and the text is cut to
+// kLikeTextLimit characters (no stored text the filters search is longer).
+constexpr int kLikeTextLimit = 1000;
 QString LikeContains(const QString& typed);
 QString LikePrefix(const QString& typed);
 // " LIKE ? ESCAPE '\'" for a positional parameter.
 QString LikeClause();
+
+// Begins a transaction that takes the write lock at once.
+QString BeginWrite();
+
+// The URI of a database file for the connect option QSQLITE_OPEN_URI; mode is
+// "rw" (existing file, never created) or "ro". Every character the URI gives a
+// meaning (#, ?, %, blanks) is escaped.
+QString FileUri(const QString& path, const QString& mode);
 
 // Registers Now() and Date() (day numbers, see Dates) on an SQLite connection.
 bool RegisterFunctions(const QSqlDatabase& db);

@@ -1,29 +1,32 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
 
-#include "datastore/Database.h"
+class Database;
 
 // All-or-nothing writes: rolls back on destruction unless Commit() succeeded.
+// It begins as a write transaction at once (IMMEDIATE on SQLite): under a
+// concurrent writer it waits the busy timeout for the write lock instead of
+// failing halfway through with "database is locked".
 class Transaction {
  public:
-  explicit Transaction(Database& db) : db_(db.Connection()), active_(db_.transaction()) {}
-  ~Transaction() {
-    if (active_) db_.rollback();
-  }
+  explicit Transaction(Database& db);
+  explicit Transaction(const QSqlDatabase& connection);
+  ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
   bool Started() const { return active_; }
-  bool Commit() {
-    if (!active_) return false;
-    active_ = false;
-    if (db_.commit()) return true;
-    db_.rollback();
-    return false;
-  }
+  bool Commit();
+  // Why it did not start or commit, in words for the user (DatabaseErrorText);
+  // empty otherwise.
+  QString Error() const;
+  const QSqlError& SqlError() const { return error_; }
 
  private:
   QSqlDatabase db_;
-  bool active_;
+  bool active_ = false;
+  QSqlError error_;
 };

@@ -8,6 +8,7 @@
 #include "datastore/Dates.h"
 #include "datastore/Installer.h"
 #include "datastore/Parameters.h"
+#include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
 #include "support/TempAppFolder.h"
@@ -69,9 +70,10 @@ TEST(DataModule, ViewsShowTheNewestLineOfEachBillboard) {
   EXPECT_EQ(f.Value("select count(*) from V_GGPDate where GGPID=?", {board}), "2");
 }
 
-TEST(DataModule, EmptySubPositionCountIsRepairedAtStart) {
+TEST(DataModule, EmptySubPositionCountIsRepairedWhenAnOlderFileOpens) {
   TempAppFolder f;
   f.Exec("insert into TContractDetail (MainID, GGPID, UseSonPos) values (1, 1, NULL)");
+  f.Exec("PRAGMA user_version = 0");  // installed before schema versions
   ASSERT_TRUE(f.Dm().Open());
   EXPECT_EQ(f.Value("select UseSonPos from TContractDetail"), "1");
 }
@@ -164,6 +166,38 @@ TEST(SqlDialect, LikeParametersMatchTypedTextLiterally) {
       "2");
 }
 
+// Typed filter text the engine could not take as it is: a NUL would end the
+// pattern (matching everything), a long text exceeds the pattern limit.
+TEST(SqlDialect, LikeParametersSurviveHostileText) {
+  TempAppFolder f;
+  for (const char* name : {"甲公司", "乙公司"})
+    f.Exec("insert into TBuy (Name) values (?)", {name});
+  f.Exec("insert into TBuy (Name) values (?)", {QString(3000, u'x')});
+  const QString sql = "select count(*) from TBuy where Name" + Sql::LikeClause();
+  const struct {
+    const char* what;
+    QString typed;
+    const char* count;
+  } cases[] = {
+      {"NUL inside", QStringLiteral("甲") + QChar(0) + QStringLiteral("无此"), "0"},
+      {"NUL alone", QString(QChar(0)), "3"},
+      {"NUL between matching halves", QStringLiteral("甲") + QChar(0) + QStringLiteral("公司"),
+       "1"},
+      {"50 KB", QString(50 * 1024, u'y'), "0"},
+      {"longer than the limit, matching its start", QString(5000, u'x'), "1"},
+      {"lone surrogate", QStringLiteral("甲") + QChar(0xD800), "0"},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    EXPECT_EQ(f.Dm().ScalarText(sql, {Sql::LikeContains(c.typed)}), c.count) << c.what;
+    EXPECT_TRUE(f.Dm().Execute(sql, {Sql::LikePrefix(c.typed)}, &error))
+        << c.what << error.toStdString();
+  }
+  // A cut never splits a surrogate pair.
+  const QString pairs = QString(Sql::kLikeTextLimit - 1, u'a') + QStringLiteral("😀😀");
+  EXPECT_FALSE(Sql::LikePrefix(pairs).contains(QChar(QChar::ReplacementCharacter)));
+}
+
 TEST(SqlDialect, DateRangeIncludesTheWholeEndDay) {
   TempAppFolder f;
   const double lastMinute = Dates::FromDateTime(QDateTime(QDate(2026, 1, 31), QTime(23, 59)));
@@ -196,4 +230,44 @@ TEST(Parameters, DefaultsAndLoading) {
   EXPECT_EQ(s.bzFontColor, 255);
   EXPECT_EQ(s.logPass, "abc");
   EXPECT_EQ(s.clientVer, "2.1");
+}
+
+// SQLite takes an unpaired surrogate as the first half of a pair and swallows
+// the character after it; stored text is made storable first, everywhere.
+TEST(RowWriter, UnpairedSurrogatesAreStoredAsReplacementCharacters) {
+  TempAppFolder f;
+  const QChar high(0xD83D), low(0xDE00);
+  const struct {
+    const char* what;
+    QString text;
+    QString stored;
+  } cases[] = {
+      {"lone high before a character", QString("A") + high + "BC", "A\uFFFDBC"},
+      {"lone low", QString("A") + low + "B", "A\uFFFDB"},
+      {"reversed pair", QString(low) + high + "X", "\uFFFD\uFFFDX"},
+      {"lone high at the end", QString("北京") + high, "北京\uFFFD"},
+      {"pair kept", QString("A") + high + low + "B", QString("A") + high + low + "B"},
+      {"NUL and line breaks kept", QString("a") + QChar(0) + "b\r\nc",
+       QString("a") + QChar(0) + "b\r\nc"},
+  };
+  for (const auto& c : cases) {
+    int id = 0;
+    QString error;
+    ASSERT_TRUE(
+        InsertRow(f.Dm(), "TDepart", ColumnValues().SetText("DepartName", c.text), &id, &error))
+        << c.what << error.toStdString();
+    EXPECT_EQ(f.Value("select DepartName from TDepart where ID=?", {id}), c.stored) << c.what;
+    ASSERT_TRUE(UpdateRow(f.Dm(), "TDepart", id, ColumnValues().SetText("DepartName", c.text)));
+    EXPECT_EQ(f.Value("select DepartName from TDepart where ID=?", {id}), c.stored) << c.what;
+  }
+}
+
+TEST(RowWriter, UpdateOfARecordThatIsGoneFails) {
+  TempAppFolder f;
+  QString error;
+  bool gone = false;
+  EXPECT_FALSE(
+      UpdateRow(f.Dm(), "TDepart", 999, ColumnValues().SetText("DepartName", "x"), &error, &gone));
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(error, QString::fromUtf8(kRecordGone));
 }

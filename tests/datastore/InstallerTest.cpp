@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -168,4 +170,52 @@ TEST(Installer, UnwritableFolderFailsWithoutLeavingAFile) {
   const auto r = Installer::Install(dir.path());
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.isEmpty());
+}
+
+TEST(Installer, FreshFolderGetsDbBuiltAsAWhole) {
+  QTemporaryDir dir;
+  const auto r = Installer::Install(dir.path());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_TRUE(r.createdDbFolder && r.createdMainDatabase && r.createdAreaDatabase);
+  // Built beside DB/ and renamed into place: no staging folder is left.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"DB", "Help", "Korvan.ini"}));
+  EXPECT_TRUE(QFileInfo(AppFolder::AttachmentDir(dir.path())).isDir());
+}
+
+// What an earlier program left after a first start that was interrupted: DB/
+// without its database. The next start installs it.
+TEST(Installer, DbFolderWithoutItsDatabaseGetsOne) {
+  const struct {
+    const char* name;
+    const char* leftover;  // beside the folders, a file in DB/
+  } cases[] = {{"only the folders", nullptr}, {"a half-built database", "ZYDB.dat.part"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(AppFolder::AttachmentDir(dir.path())));
+    if (c.leftover) {
+      QFile part(QDir(AppFolder::DbDir(dir.path())).filePath(c.leftover));
+      ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+      part.write("SQLite format 3");
+    }
+    const auto r = Installer::Install(dir.path());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(r.createdDbFolder);
+    EXPECT_TRUE(r.createdMainDatabase);
+    Database dm(dir.path(), AppSettings());
+    EXPECT_TRUE(dm.Open()) << dm.OpenErrorText().toStdString();
+  }
+}
+
+TEST(Installer, StagingFolderOfAnInterruptedStartDoesNotBlockTheNext) {
+  QTemporaryDir dir;
+  const QString staging = dir.filePath("DB.install-0123456789ab");
+  ASSERT_TRUE(QDir().mkpath(staging + "/FJImage"));
+  const auto r = Installer::Install(dir.path());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_TRUE(r.createdDbFolder);
+  EXPECT_FALSE(QFileInfo::exists(staging));  // cleared away
+  Database dm(dir.path(), AppSettings());
+  EXPECT_TRUE(dm.Open()) << dm.OpenErrorText().toStdString();
 }
