@@ -11,10 +11,9 @@
 #include "datastore/AppSettings.h"
 #include "datastore/Database.h"
 #include "datastore/Installer.h"
+#include "navigation/ProgramCommands.h"
 #include "navigation/ProgramNavigator.h"
 #include "shell/MainWindow.h"
-
-void RegisterCommands();  // Commands.cpp
 
 int main(int argc, char** argv) {
   KeepFreedMemoryForReuse();
@@ -39,7 +38,7 @@ int main(int argc, char** argv) {
 
   ProgramNavigator navigator;
   SetNavigator(&navigator);
-  RegisterCommands();
+  RegisterProgramCommands();
   MainWindow main;
   // Without a window manager (virtual displays) maximising does nothing.
   if (const QScreen* screen = QApplication::primaryScreen())

@@ -21,6 +21,8 @@ const Handler* Find(const QString& caption) {
   return it == Table().constEnd() ? nullptr : &it.value();
 }
 
+QStringList Captions() { return Table().keys(); }
+
 void Clear() { Table().clear(); }
 
 }  // namespace CommandRegistry

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -14,6 +15,7 @@ using Handler = std::function<void(QWidget* mainWindow)>;
 
 void Register(const QString& caption, Handler handler);
 const Handler* Find(const QString& caption);
+QStringList Captions();  // every registered caption
 void Clear();
 
 }  // namespace CommandRegistry

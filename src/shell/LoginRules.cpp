@@ -37,11 +37,11 @@ bool ManagementCheck(QWidget* parent) {
 }
 
 std::optional<QString> BackupReminder(double lastBakDate, const QDateTime& now) {
-  const double last = Dates::IsSet(lastBakDate) ? lastBakDate : 0.0;
-  if (Dates::FromDateTime(now) - last <= 30.0) return std::nullopt;
-  const QDate shown = QDate(1899, 12, 30).addDays(static_cast<qint64>(last));
+  const bool never = !Dates::IsSet(lastBakDate);
+  if (!never && Dates::FromDateTime(now) - lastBakDate <= 30.0) return std::nullopt;
   return QStringLiteral("您已经超过一个月没备份数据库！上次备份时间：") +
-         shown.toString(QStringLiteral("yyyy-MM-dd")) +
+         (never ? QStringLiteral("从未备份")
+                : Dates::ToDate(lastBakDate).toString(QStringLiteral("yyyy-MM-dd"))) +
          QStringLiteral("\n可执行菜单 系统-备份数据库！") +
          QStringLiteral("\n备份结果，建议上传到云盘，以免本地系统重装或磁盘损坏导致数据丢失！");
 }

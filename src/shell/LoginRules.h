@@ -20,7 +20,8 @@ bool ManagementCheck(QWidget* parent, const QString& storedPassword, const QStri
 bool ManagementCheck(QWidget* parent);
 
 // The backup reminder, or nothing when the last backup is recent enough (more
-// than 30 days reminds; a never-made backup counts as day 0).
+// than 30 days reminds). An unset date is a database never backed up: it is
+// reminded, and named so instead of showing the zero date.
 std::optional<QString> BackupReminder(double lastBakDate, const QDateTime& now);
 
 }  // namespace LoginRules

@@ -164,10 +164,11 @@ MainWindow::MainWindow(QWidget* parent)
   BuildMenus();
   BuildToolBar();
   ReloadSettings();
+  // Started after a successful login: the update check and the daily summary
+  // must not act while the login prompt is still open.
   timerCheck_->setInterval(5000);
   timerCheck_->setSingleShot(true);
   connect(timerCheck_, &QTimer::timeout, this, &MainWindow::OnTimerCheck);
-  timerCheck_->start();
   resize(1280, 800);
 }
 
@@ -312,12 +313,14 @@ void MainWindow::OnFirstShown() {
     QApplication::exit(1);
     return;
   }
+  timerCheck_->start();
   // Developer hook for screenshots: runs a menu command shortly after start,
   // also while the backup reminder is still open.
   const QString devCommand = qEnvironmentVariable("KORVAN_DEV_RUN_COMMAND");
   if (!devCommand.isEmpty())
     QTimer::singleShot(300, this, [this, devCommand] { RunCommand(devCommand); });
-  if (Db() && Db()->IsOpen()) {
+  // The reminder sends the user to the backup command: held while it is not there.
+  if (Db() && Db()->IsOpen() && CommandRegistry::Find(QString::fromUtf8(kBackupCommand))) {
     if (auto text = LoginRules::BackupReminder(App().para.lastBakDate, Dates::CurrentDateTime()))
       ShowInfo(this, *text);
   }

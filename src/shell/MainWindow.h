@@ -14,6 +14,9 @@ class StartupUpdateCheck;
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
+  // The menu entry the backup reminder names.
+  static constexpr const char* kBackupCommand = "备份数据库(&B)";
+
   explicit MainWindow(QWidget* parent = nullptr);
 
   QMdiArea* MdiArea() const { return mdi_; }
@@ -21,7 +24,7 @@ class MainWindow : public QMainWindow {
   void ReloadSettings();
   // The menu entry with this caption (for tests and the start-up hooks).
   QAction* Action(const QString& caption) const { return actions_.value(caption); }
-  // Runs the check a few seconds after start; exposed for tests.
+  // Runs the check a few seconds after a successful login; exposed for tests.
   QTimer* TimerCheck() const { return timerCheck_; }
   // Opens the daily summary when its window exists.
   void OpenDailySummary();

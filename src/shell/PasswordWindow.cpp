@@ -18,8 +18,8 @@
 
 namespace LoginPassword {
 
-Result Change(Database& dm, const QString& oldTyped, const QString& newTyped,
-              const QString& confirm, QString* stored) {
+Result Change(Database& dm, const QString& factoryDefault, const QString& oldTyped,
+              const QString& newTyped, const QString& confirm, QString* stored) {
   if (newTyped != confirm) return Result::Mismatch;
   QSqlQuery read(dm.Connection());
   if (!read.exec(QStringLiteral("Select LogPass from TPara") + Sql::Limit(1)))
@@ -28,7 +28,10 @@ Result Change(Database& dm, const QString& oldTyped, const QString& newTyped,
   read.finish();
   // Matches also accepts a password an older version kept in the clear; the
   // write below replaces it with a hash.
-  if (!Passwords::Matches(current, oldTyped)) return Result::WrongOld;
+  const bool noPassword = Passwords::IsNoPassword(current, factoryDefault);
+  const bool oldIsRight = Passwords::Matches(current, oldTyped) ||
+                          (noPassword && (oldTyped.isEmpty() || oldTyped == factoryDefault));
+  if (!oldIsRight) return Result::WrongOld;
 
   const QString hashed = Passwords::Hash(newTyped);
   // A hash that could not be made must not silently switch the password off.
@@ -106,8 +109,8 @@ PasswordWindow::PasswordWindow(QWidget* parent) : QDialog(parent) {
 void PasswordWindow::Ensure() {
   if (!Db()) return;
   QString stored;
-  switch (LoginPassword::Change(*Db(), EditOld->text(), EditNew->text(), EditConfirm->text(),
-                                &stored)) {
+  switch (LoginPassword::Change(*Db(), Db()->Settings().factoryLoginPassword, EditOld->text(),
+                                EditNew->text(), EditConfirm->text(), &stored)) {
     case LoginPassword::Result::Mismatch:
       ShowWarning(this, QStringLiteral("新密码与确认输入的新密码不一致！"));
       EditNew->clear();

@@ -13,9 +13,12 @@ namespace LoginPassword {
 enum class Result { Changed, Mismatch, ReadError, WrongOld, WriteError };
 
 // Checks the typed texts against the stored password and writes the new one.
-// On Changed, *stored receives the value now in TPara.LogPass.
-Result Change(Database& dm, const QString& oldTyped, const QString& newTyped,
-              const QString& confirm, QString* stored);
+// While the stored value means "no password" (empty or the factory default),
+// the old password is either the empty text or the factory default, which the
+// window names as the initial password. On Changed, *stored receives the value
+// now in TPara.LogPass.
+Result Change(Database& dm, const QString& factoryDefault, const QString& oldTyped,
+              const QString& newTyped, const QString& confirm, QString* stored);
 
 }  // namespace LoginPassword
 

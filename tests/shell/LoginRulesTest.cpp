@@ -70,3 +70,14 @@ TEST(LoginRules, BackupReminderDayBoundary) {
             "您已经超过一个月没备份数据库！上次备份时间：2026-11-15\n可执行菜单 系统-备份数据库！\n"
             "备份结果，建议上传到云盘，以免本地系统重装或磁盘损坏导致数据丢失！");
 }
+
+TEST(LoginRules, BackupReminderNamesANeverMadeBackup) {
+  // Not "1899-12-30": an unset date is no date.
+  for (double unset : {0.0, 42.0}) {
+    const auto text =
+        LoginRules::BackupReminder(unset, QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    ASSERT_TRUE(text.has_value()) << unset;
+    EXPECT_TRUE(text->startsWith("您已经超过一个月没备份数据库！上次备份时间：从未备份\n"))
+        << text->toStdString();
+  }
+}

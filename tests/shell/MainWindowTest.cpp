@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "common/AppState.h"
 #include "common/ui/WindowOpener.h"
+#include "datastore/Passwords.h"
+#include "navigation/ProgramCommands.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
@@ -60,6 +64,70 @@ TEST(MainWindow, MenusHaveTheirCaptionsAndUnbuiltWindowsAreDisabled) {
   EXPECT_TRUE(w.Action("关于(&A)...")->isEnabled());
   EXPECT_FALSE(w.Action("打印设置(&P)")->isVisible());
   EXPECT_FALSE(w.Action("结算查询")->isVisible());
+  CommandRegistry::Clear();
+}
+
+TEST(MainWindow, EveryRegisteredCommandNamesAMenuEntry) {
+  TempAppFolder f;
+  RegisterProgramCommands();
+  MainWindow w;
+  const QStringList captions = CommandRegistry::Captions();
+  EXPECT_FALSE(captions.isEmpty());
+  for (const QString& caption : captions) {
+    QAction* entry = w.Action(caption);
+    EXPECT_NE(entry, nullptr) << caption.toStdString();
+    if (entry) {
+      EXPECT_TRUE(entry->isEnabled()) << caption.toStdString();
+    }
+  }
+  CommandRegistry::Clear();
+}
+
+namespace {
+
+// Shows the window and lets the start-up steps (login, reminder) run.
+void ShowAndStart(MainWindow& w) {
+  w.show();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// The update check (later the daily summary) must not act while the login
+// prompt is open. (A wrong password ends the program, which a test process
+// cannot survive: LoginRulesTest covers it.)
+TEST(MainWindow, UpdateCheckTimerStartsOnlyAfterTheLogin) {
+  for (const bool withPassword : {false, true}) {
+    TempAppFolder f;
+    if (withPassword) f.Exec("update TPara set LogPass=?", {Passwords::Hash("pw")});
+    ScriptedPrompter p;
+    if (withPassword) p.Reply(QStringLiteral("pw"));
+    MainWindow w;
+    EXPECT_FALSE(w.TimerCheck()->isActive()) << withPassword;
+    ShowAndStart(w);
+    EXPECT_TRUE(w.TimerCheck()->isActive()) << withPassword;
+    EXPECT_EQ(p.Log().size(), withPassword ? 1 : 0);
+  }
+  App().para = Parameters();
+}
+
+TEST(MainWindow, BackupReminderWaitsUntilBackupIsThere) {
+  TempAppFolder f;  // never backed up
+  {
+    ScriptedPrompter p;
+    MainWindow w;
+    ShowAndStart(w);
+    EXPECT_TRUE(p.Log().isEmpty()) << p.Texts().join(u'|').toStdString();
+  }
+  CommandRegistry::Register(QString::fromUtf8(MainWindow::kBackupCommand), [](QWidget*) {});
+  {
+    ScriptedPrompter p;
+    MainWindow w;
+    ShowAndStart(w);
+    ASSERT_EQ(p.Log().size(), 1);
+    EXPECT_TRUE(p.LastText().startsWith("您已经超过一个月没备份数据库！上次备份时间：从未备份"));
+    EXPECT_TRUE(w.Action(QString::fromUtf8(MainWindow::kBackupCommand))->isEnabled());
+  }
   CommandRegistry::Clear();
 }
 

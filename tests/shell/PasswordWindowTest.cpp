@@ -34,12 +34,20 @@ TEST(PasswordChange, ChangeRules) {
       {"right old password", Passwords::Hash("old"), "old", "new", "new", Result::Changed},
       {"legacy clear-text password", "old", "old", "new", "new", Result::Changed},
       {"switched off", Passwords::Hash("old"), "old", "", "", Result::Changed},
+      // No password yet: the window names the factory password as the initial one.
+      {"fresh installation, factory password typed", "", "731", "new", "new", Result::Changed},
+      {"factory password stored, nothing typed", "731", "", "new", "new", Result::Changed},
+      {"factory password stored hashed, typed", Passwords::Hash("731"), "731", "new", "new",
+       Result::Changed},
+      {"no password yet, something else typed", "", "guess", "new", "new", Result::WrongOld},
+      {"a password set, factory password typed", Passwords::Hash("old"), "731", "a", "a",
+       Result::WrongOld},
   };
   for (const auto& c : cases) {
     TempAppFolder f;
     f.Exec("update TPara set LogPass=?", {c.stored});
     QString stored = "untouched";
-    EXPECT_EQ(LoginPassword::Change(f.Dm(), c.old, c.fresh, c.confirm, &stored), c.result)
+    EXPECT_EQ(LoginPassword::Change(f.Dm(), "731", c.old, c.fresh, c.confirm, &stored), c.result)
         << c.name;
     const QString inDb = StoredPassword(f);
     if (c.result != Result::Changed) {
@@ -61,18 +69,18 @@ TEST(PasswordChange, ChangeRules) {
 TEST(PasswordChange, LegacyClearPasswordWorksOnceThenOnlyTheHash) {
   TempAppFolder f;
   f.Exec("update TPara set LogPass='old'");
-  ASSERT_EQ(LoginPassword::Change(f.Dm(), "old", "next", "next", nullptr), Result::Changed);
+  ASSERT_EQ(LoginPassword::Change(f.Dm(), "731", "old", "next", "next", nullptr), Result::Changed);
   const QString hashed = StoredPassword(f);
   // The clear text is gone: neither the old password nor the stored text opens it.
-  EXPECT_EQ(LoginPassword::Change(f.Dm(), "old", "x", "x", nullptr), Result::WrongOld);
-  EXPECT_EQ(LoginPassword::Change(f.Dm(), hashed, "x", "x", nullptr), Result::WrongOld);
-  EXPECT_EQ(LoginPassword::Change(f.Dm(), "next", "x", "x", nullptr), Result::Changed);
+  EXPECT_EQ(LoginPassword::Change(f.Dm(), "731", "old", "x", "x", nullptr), Result::WrongOld);
+  EXPECT_EQ(LoginPassword::Change(f.Dm(), "731", hashed, "x", "x", nullptr), Result::WrongOld);
+  EXPECT_EQ(LoginPassword::Change(f.Dm(), "731", "next", "x", "x", nullptr), Result::Changed);
 }
 
 TEST(PasswordChange, MissingParameterRowIsCreated) {
   TempAppFolder f;
   f.Exec("delete from TPara");
-  ASSERT_EQ(LoginPassword::Change(f.Dm(), "", "pw", "pw", nullptr), Result::Changed);
+  ASSERT_EQ(LoginPassword::Change(f.Dm(), "731", "", "pw", "pw", nullptr), Result::Changed);
   EXPECT_EQ(f.Value("select count(*) from TPara"), "1");
   EXPECT_TRUE(Passwords::Matches(StoredPassword(f), "pw"));
 }
@@ -81,13 +89,28 @@ TEST(PasswordChange, EmptyOrFactoryDefaultRemovesThePrompts) {
   for (const char* fresh : {"", "731"}) {
     TempAppFolder f;
     f.Exec("update TPara set LogPass=?", {Passwords::Hash("old")});
-    ASSERT_EQ(LoginPassword::Change(f.Dm(), "old", fresh, fresh, nullptr), Result::Changed);
+    ASSERT_EQ(LoginPassword::Change(f.Dm(), "731", "old", fresh, fresh, nullptr), Result::Changed);
     ScriptedPrompter p;  // any password dialog would fail the test
     const QString factory = f.Dm().Settings().factoryLoginPassword;
     EXPECT_TRUE(LoginRules::AskAtStart(nullptr, StoredPassword(f), factory)) << fresh;
     EXPECT_TRUE(LoginRules::ManagementCheck(nullptr, StoredPassword(f), factory)) << fresh;
     EXPECT_TRUE(p.Log().isEmpty()) << fresh;
   }
+}
+
+TEST(PasswordWindowFreshInstallation, AcceptsTheInitialPasswordItNames) {
+  TempAppFolder f;
+  ScriptedPrompter p;
+  PasswordWindow w;
+  w.show();
+  ASSERT_EQ(w.lblInit->text(), "初始密码为731");
+  w.EditOld->setText("731");
+  w.EditNew->setText("new");
+  w.EditConfirm->setText("new");
+  w.findChild<QPushButton*>("cmdEnsure")->click();
+  EXPECT_EQ(p.Texts(), QStringList({"修改密码成功！"}));
+  EXPECT_TRUE(Passwords::Matches(StoredPassword(f), "new"));
+  App().para.logPass.clear();
 }
 
 class PasswordWindowTest : public ::testing::Test {

@@ -1,5 +1,6 @@
-// Every subsystem registers the menu commands whose windows it provides;
-// entries nobody registered stay disabled in the main window.
+#include "navigation/ProgramCommands.h"
+
+// Every subsystem registers the menu commands whose windows it provides.
 void RegisterShellCommands();
 void RegisterMasterDataCommands();
 void RegisterBillboardCommands();
@@ -11,7 +12,7 @@ void RegisterStatisticsCommands();
 void RegisterImportCommands();
 void RegisterMapCommands();
 
-void RegisterCommands() {
+void RegisterProgramCommands() {
   RegisterShellCommands();
   RegisterMasterDataCommands();
   RegisterBillboardCommands();
