@@ -18,6 +18,7 @@
 #include "common/grid/GridExport.h"
 #include "common/grid/GridLayout.h"
 #include "common/grid/GridPrint.h"
+#include "common/ui/FlowLayout.h"
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -38,8 +39,8 @@ ListPanel::ListPanel(QWidget* window)
       grid_(new DataGrid(this)),
       body_(new QSplitter(Qt::Vertical, this)),
       filterFrame_(new QFrame(this)),
-      filterRows_(new QVBoxLayout(filterFrame_)),
-      commandBar_(new QHBoxLayout),
+      filters_(new FlowLayout(filterFrame_, 14, 5)),
+      commandBar_(new FlowLayout(nullptr, 4, 4)),
       menu_(new QMenu(this)),
       readErrorText_(QStringLiteral("读取数据发生错误！")) {
   auto* layout = new QVBoxLayout(this);
@@ -50,12 +51,10 @@ ListPanel::ListPanel(QWidget* window)
   filterFrame_->setStyleSheet(
       QStringLiteral("QFrame#filterArea { background: #F4F6F9; border: 1px solid #D5DBE3; "
                      "border-radius: 3px; }"));
-  filterRows_->setContentsMargins(8, 5, 8, 5);
-  filterRows_->setSpacing(4);
+  filters_->setContentsMargins(8, 5, 8, 5);
   filterFrame_->hide();
   layout->addWidget(filterFrame_);
 
-  commandBar_->setSpacing(4);
   auto makeButton = [this](const QString& caption, auto fn) {
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(false);
@@ -71,7 +70,7 @@ ListPanel::ListPanel(QWidget* window)
   cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
   cmdExit->setObjectName(QStringLiteral("cmdExit"));
   commandBar_->addWidget(cmdQuery);
-  commandBar_->addStretch(1);
+  commandBar_->AddStretch();
   commandBar_->addWidget(cmdExcel);
   commandBar_->addWidget(cmdPrint);
   commandBar_->addWidget(cmdExit);
@@ -87,32 +86,22 @@ ListPanel::ListPanel(QWidget* window)
           [this](const QPoint& pos) { menu_->exec(grid_->viewport()->mapToGlobal(pos)); });
 }
 
-QHBoxLayout* ListPanel::FilterRow() {
-  if (filterRows_->count() == 0) NewFilterRow();
-  filterFrame_->show();
-  return static_cast<QHBoxLayout*>(filterRows_->itemAt(filterRows_->count() - 1)->layout());
-}
-
-void ListPanel::NewFilterRow() {
-  auto* row = new QHBoxLayout;
-  row->setSpacing(6);
-  row->addStretch(1);
-  filterRows_->addLayout(row);
-}
+void ListPanel::NewFilterRow() { filters_->AddLineBreak(); }
 
 void ListPanel::AddFilterWidget(QWidget* widget, const QString& label) {
-  QHBoxLayout* row = FilterRow();
-  const int at = row->count() - 1;  // before the stretch
+  // The label and its box are one item of the flow, so a wrap never parts them.
+  auto* unit = new QWidget(filterFrame_);
+  auto* h = new QHBoxLayout(unit);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(4);
   if (!label.isEmpty()) {
-    auto* l = new QLabel(label, filterFrame_);
+    auto* l = new QLabel(label, unit);
     l->setBuddy(widget);
-    row->insertWidget(at, l);
-    row->insertWidget(at + 1, widget);
-    row->insertSpacing(at + 2, 8);
-  } else {
-    row->insertWidget(at, widget);
-    row->insertSpacing(at + 1, 8);
+    h->addWidget(l);
   }
+  h->addWidget(widget);
+  filters_->addWidget(unit);
+  filterFrame_->show();
 }
 
 QLineEdit* ListPanel::AddFilterEdit(const QString& label, int width) {
@@ -170,7 +159,7 @@ QPushButton* ListPanel::AddCommand(const QString& caption, std::function<void()>
   auto* b = new QPushButton(caption, this);
   b->setAutoDefault(false);
   connect(b, &QPushButton::clicked, this, [fn = std::move(fn)] { fn(); });
-  commandBar_->insertWidget(nextCommandAt_++, b);
+  commandBar_->InsertWidget(nextCommandAt_++, b);
   return b;
 }
 

@@ -10,8 +10,8 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class FlowLayout;
 class QFrame;
-class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -45,13 +45,14 @@ class ListPanel : public QWidget {
   QSplitter* Body() const { return body_; }
 
   // ---- filter area (hidden while empty); Enter in an edit, a choice in a
-  // list and ticking a range run the query.
+  // list and ticking a range run the query. Filters flow: each stays beside
+  // its label, and a narrow window wraps them onto further lines.
   QLineEdit* AddFilterEdit(const QString& label, int width = 110);
   QComboBox* AddFilterCombo(const QString& label, const QStringList& items, int current = 0);
   DateRangeFilter AddDateRange(const QString& label, bool checkable = true, int daysBack = 90);
   QCheckBox* AddFilterCheck(const QString& text, bool checked = false);
   void AddFilterWidget(QWidget* widget, const QString& label = {});
-  void NewFilterRow();  // further filters go on a new line
+  void NewFilterRow();  // further filters start a new line
 
   // ---- commands
   QPushButton* AddCommand(const QString& caption, std::function<void()> fn);
@@ -91,15 +92,13 @@ class ListPanel : public QWidget {
   void ExitRequested();
 
  private:
-  QHBoxLayout* FilterRow();
-
   QWidget* window_;
   DataGrid* grid_;
   QSplitter* body_;
   QFrame* filterFrame_;
-  QVBoxLayout* filterRows_;
-  QHBoxLayout* commandBar_;
-  int nextCommandAt_ = 1;  // after 查询(&Q)
+  FlowLayout* filters_;
+  FlowLayout* commandBar_;  // wraps too, so that no caption is cut
+  int nextCommandAt_ = 1;   // after 查询(&Q)
   QMenu* menu_;
   std::function<bool(GridDataset*, QString*)> load_;
   QString readErrorText_;
