@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
@@ -79,12 +80,12 @@ CustomColumnsWindow::CustomColumnsWindow(QWidget* parent) : QDialog(parent) {
     columns->addWidget(box);
   }
 
-  const SaveCancelBar bar =
-      AddSaveCancelBar(this, QStringLiteral("保存(&S)"), QStringLiteral("cmdEnsure"), [this] {
-        if (!SaveData()) return false;
-        IsCancel = false;
-        return true;
-      });
+  const FormKit::SaveCancelBar bar = FormKit::AddSaveCancelBar(this, QStringLiteral("保存(&S)"),
+                                                               QStringLiteral("cmdEnsure"), [this] {
+                                                                 if (!SaveData()) return false;
+                                                                 IsCancel = false;
+                                                                 return true;
+                                                               });
   cmdEnsure = bar.save;
   cmdCancel = bar.cancel;
   QHBoxLayout* buttons = bar.layout;

@@ -187,7 +187,7 @@ ClientEditor::ClientEditor(QWidget* parent) : QDialog(parent) {
   cmbClientUseFor = new QComboBox(this);
   cmbClientUseFor->setObjectName(QStringLiteral("cmbClientUseFor"));
   cmbClientUseFor->addItems({QStringLiteral("一般顾客"), QStringLiteral("广告公司")});
-  memDesp = Memo(this, "memDesp", 180, 46);
+  memDesp = Memo(this, "memDesp", 180, 2);
   cmdArea = new QToolButton(this);
   cmdArea->setObjectName(QStringLiteral("cmdArea"));
   cmdArea->setText(QStringLiteral("…"));

@@ -1,6 +1,6 @@
 #include "masterdata/ContactEditor.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,14 +24,16 @@ ContactEditor::ContactEditor(QWidget* parent) : QDialog(parent) {
   EditFax = FormKit::LineEdit(this, "EditFax", 50);
   EditSFCode = FormKit::LineEdit(this, "EditSFCode", 50);
 
-  auto* form = FormKit::Form();
-  form->addRow(FormKit::RequiredLabel(QStringLiteral("姓名："), this), EditName);
-  form->addRow(QStringLiteral("职务："), EditDuty);
-  form->addRow(QStringLiteral("办公电话："), EditWorkTel);
-  form->addRow(QStringLiteral("移动电话："), EditMobile);
-  form->addRow(QStringLiteral("电子邮件："), EditEmail);
-  form->addRow(QStringLiteral("传真："), EditFax);
-  form->addRow(QStringLiteral("身份证："), EditSFCode);
+  auto* fields = new QWidget(this);
+  FormKit::FormGrid form(fields, 1);
+  form.Required(QStringLiteral("姓名："), EditName)
+      .Field(QStringLiteral("职务："), EditDuty)
+      .Field(QStringLiteral("办公电话："), EditWorkTel)
+      .Field(QStringLiteral("移动电话："), EditMobile)
+      .Field(QStringLiteral("电子邮件："), EditEmail)
+      .Field(QStringLiteral("传真："), EditFax)
+      .Field(QStringLiteral("身份证："), EditSFCode);
+  form.Layout()->setContentsMargins(0, 0, 0, 0);
 
   auto* cmdEnsure = FormKit::Button(this, "确认", "cmdEnsure");
   auto* cmdCancel = FormKit::Button(this, "取消", "cmdCancel");
@@ -43,7 +45,7 @@ ContactEditor::ContactEditor(QWidget* parent) : QDialog(parent) {
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
+  layout->addWidget(fields);
   layout->addSpacing(6);
   layout->addLayout(FormKit::ButtonRow({cmdEnsure, cmdCancel}));
   setMinimumWidth(360);

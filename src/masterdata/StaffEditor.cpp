@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/text/Pinyin.h"
+#include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
@@ -104,11 +105,13 @@ StaffEditor::StaffEditor(QWidget* parent) : QDialog(parent) {
   form->addRow(QStringLiteral("备注："), memDesp);
 
   QHBoxLayout* buttons =
-      AddSaveCancelBar(this, QStringLiteral("确认(&E)"), QStringLiteral("cmdEnsure"), [this] {
-        if (!SaveData()) return false;
-        IsCancel = false;
-        return true;
-      }).layout;
+      FormKit::AddSaveCancelBar(this, QStringLiteral("确认(&E)"), QStringLiteral("cmdEnsure"),
+                                [this] {
+                                  if (!SaveData()) return false;
+                                  IsCancel = false;
+                                  return true;
+                                })
+          .layout;
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

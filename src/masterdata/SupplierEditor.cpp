@@ -96,7 +96,7 @@ SupplierEditor::SupplierEditor(QWidget* parent) : QDialog(parent) {
   EditRecTime = LineEdit(this, "EditRecTime", 20);
   EditRecTime->setReadOnly(true);
   EditRecTime->setFocusPolicy(Qt::NoFocus);
-  memDesp = Memo(this, "memDesp", 100, 60);
+  memDesp = Memo(this, "memDesp", 100, 3);
 
   // Leaving the name fills an empty short code with its pinyin initials.
   connect(EditName, &QLineEdit::editingFinished, this, [this] {

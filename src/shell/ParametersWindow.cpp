@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+#include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
@@ -197,11 +198,13 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QDialog(parent) {
   mapForm->addRow(QStringLiteral("地图标注颜色："), colours);
 
   QHBoxLayout* buttons =
-      AddSaveCancelBar(this, QStringLiteral("保存(&S)"), QStringLiteral("cmdSave"), [this] {
-        if (!SaveData()) return false;
-        IsCancel = false;
-        return true;
-      }).layout;
+      FormKit::AddSaveCancelBar(this, QStringLiteral("保存(&S)"), QStringLiteral("cmdSave"),
+                                [this] {
+                                  if (!SaveData()) return false;
+                                  IsCancel = false;
+                                  return true;
+                                })
+          .layout;
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ent);

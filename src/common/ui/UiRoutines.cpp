@@ -304,26 +304,6 @@ bool EnterAsTab(QWidget* control, const QKeyEvent& key) {
   return true;
 }
 
-SaveCancelBar AddSaveCancelBar(QDialog* dialog, const QString& saveCaption,
-                               const QString& saveObjectName, std::function<bool()> save) {
-  SaveCancelBar bar;
-  bar.save = new QPushButton(saveCaption, dialog);
-  bar.save->setObjectName(saveObjectName);
-  bar.save->setAutoDefault(false);
-  bar.cancel = new QPushButton(QStringLiteral("取消(&X)"), dialog);
-  bar.cancel->setObjectName(QStringLiteral("cmdCancel"));
-  bar.cancel->setAutoDefault(false);
-  QObject::connect(bar.save, &QPushButton::clicked, dialog, [dialog, save = std::move(save)] {
-    if (save()) dialog->accept();
-  });
-  QObject::connect(bar.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  bar.layout = new QHBoxLayout;
-  bar.layout->addStretch();
-  bar.layout->addWidget(bar.save);
-  bar.layout->addWidget(bar.cancel);
-  return bar;
-}
-
 void InstallEnterAsTab(QWidget* window) {
   // On the application, so that the control sees nothing of the key: an edit
   // would otherwise take it as "accept" and a dialog press its default button.

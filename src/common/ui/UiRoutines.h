@@ -1,12 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class QDate;
-class QDialog;
-class QHBoxLayout;
-class QPushButton;
 class QKeyEvent;
 class QLineEdit;
 class QTableWidget;
@@ -79,18 +75,6 @@ bool EnterAsTab(QWidget* control, const QKeyEvent& key);
 // Makes Enter act as EnterAsTab for every control of window, for as long as the
 // window lives.
 void InstallEnterAsTab(QWidget* window);
-
-// The right-aligned save/cancel bar of the editing dialogs: the first button
-// runs save and closes the dialog accepted when it returns true, the second
-// ("取消(&X)", cmdCancel) rejects. Neither is a default button, so Enter keeps
-// moving between the fields.
-struct SaveCancelBar {
-  QHBoxLayout* layout;
-  QPushButton* save;
-  QPushButton* cancel;
-};
-SaveCancelBar AddSaveCancelBar(QDialog* dialog, const QString& saveCaption,
-                               const QString& saveObjectName, std::function<bool()> save);
 
 // --- Small services -----------------------------------------------------------
 
