@@ -6,6 +6,7 @@
 
 #include "billboards/BillboardStatusFixture.h"
 #include "billboards/BillboardStatusLogic.h"
+#include "billboards/BillboardStore.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class BillboardStatusListTest : public BillboardStatusFixture {
                    const QList<int>& custom = {}) {
     GridDataset rows;
     QString error;
-    EXPECT_TRUE(BillboardStatus::LoadList(f.Db(), scope, filters, custom, &rows, &error))
+    EXPECT_TRUE(BillboardStore(f.Dm()).LoadStatusList(scope, filters, custom, &rows, &error))
         << error.toStdString();
     return rows;
   }
@@ -258,7 +259,7 @@ TEST_F(BillboardStatusListTest, ReadErrorLeavesTheRowsAlone) {
   ASSERT_EQ(rows.RowCount(), 1);
   f.Exec("drop table TXZDetail");
   QString error;
-  EXPECT_FALSE(BillboardStatus::LoadList(f.Db(), {}, {}, {}, &rows, &error));
+  EXPECT_FALSE(BillboardStore(f.Dm()).LoadStatusList({}, {}, {}, &rows, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(rows.RowCount(), 1);
 }
