@@ -178,11 +178,13 @@ GridQuery BillboardStore::ManagementQuery(const BillboardScope& scope, const Bil
 }
 
 GridQuery BillboardStore::StatusQuery(const BillboardScope& scope, const BillboardFilter& f,
-                                      const QList<int>& customColumns) {
+                                      const QList<int>& customColumns, ClientMatch clientMatch) {
+  // Custom columns are mostly left empty, stored as one blank each: read as
+  // NULL they cost the list nothing to hold.
   QString custom;
   for (const int n : customColumns)
     if (n >= 1 && n <= CustomColumns::kCount)
-      custom += QStringLiteral(", g.") + CustomColumns::FieldName(n);
+      custom += QStringLiteral(", nullif(g.%1, ' ') as %1").arg(CustomColumns::FieldName(n));
   // The newest line is read from the index on (GGPID, ID, MainID, IsZS) alone,
   // one seek per listed board; joining the line itself costs a table look-up
   // per board and is several times slower.
@@ -215,15 +217,42 @@ GridQuery BillboardStore::StatusQuery(const BillboardScope& scope, const Billboa
   AddContains(q, QStringLiteral("g.DRoute"), f.route);
   AddContains(q, QStringLiteral("g.Size"), f.size);
   AddSalerFilter(q, f.saler);
-  // Nested from the few matching clients down through the indexes on
-  // ClientID and MainID; a join makes the engine walk every contract line.
-  if (!f.client.isEmpty())
+  if (f.client.isEmpty()) return q;
+  const QString clients =
+      QStringLiteral("(select t.ID from TBuy t where t.Name") + Sql::LikeClause() + u')';
+  if (clientMatch == ClientMatch::ThroughLines) {
+    // Nested from the matching clients down through the indexes on ClientID
+    // and MainID; a join makes the engine walk every contract line.
     q.Add(QStringLiteral(" and g.ID in (select d.GGPID from TContractDetail d where d.MainID in "
-                         "(select k.ID from TContract k where k.ClientID in "
-                         "(select t.ID from TBuy t where t.Name") +
-              Sql::LikeClause() + QStringLiteral(")))"),
+                         "(select k.ID from TContract k where k.ClientID in ") +
+              clients + QStringLiteral("))"),
           {Sql::LikeContains(f.client)});
+  } else {
+    // With most contracts matching, the first line or two of a board decide.
+    q.Add(QStringLiteral(" and exists (select 1 from TContractDetail d join TContract k on "
+                         "k.ID = d.MainID where d.GGPID = g.ID and k.ClientID in ") +
+              clients + u')',
+          {Sql::LikeContains(f.client)});
+  }
   return q;
+}
+
+BillboardStore::ClientMatch BillboardStore::ClientMatchFor(const QString& typed) const {
+  if (typed.isEmpty()) return ClientMatch::ThroughLines;
+  QSqlQuery q(db_.Connection());
+  if (!RunQuery(q,
+                QStringLiteral("select (select count(*) from TContract k where k.ClientID in "
+                               "(select t.ID from TBuy t where t.Name") +
+                    Sql::LikeClause() + QStringLiteral(")), (select count(*) from TContract)"),
+                {Sql::LikeContains(typed)}) ||
+      !q.next())
+    return ClientMatch::ThroughLines;  // the list's own read reports the error
+  const qlonglong matching = q.value(0).toLongLong();
+  const qlonglong all = q.value(1).toLongLong();
+  // Measured on 20,000 boards and 420,000 lines: through the lines costs
+  // in proportion to the matching lines, board by board in inverse
+  // proportion to them; they break even at about two fifths.
+  return all > 0 && matching * 5 >= all * 2 ? ClientMatch::BoardByBoard : ClientMatch::ThroughLines;
 }
 
 GridQuery BillboardStore::IdleAlarmQuery(const BillboardFilter& f) {
@@ -257,10 +286,10 @@ bool BillboardStore::LoadManagementList(const BillboardScope& scope, const Billb
 bool BillboardStore::LoadStatusList(const BillboardScope& scope, const BillboardFilter& filter,
                                     const QList<int>& customColumns, GridDataset* rows,
                                     QString* error) const {
-  return BillboardStatus::LoadWithCounts(db_.Connection(),
-                                         StatusQuery(scope, filter, customColumns),
-                                         BillboardStatus::ListFilter(filter.reserve, filter.state),
-                                         BillboardStatus::ListOrder(), rows, error);
+  return BillboardStatus::LoadWithCounts(
+      db_.Connection(), StatusQuery(scope, filter, customColumns, ClientMatchFor(filter.client)),
+      BillboardStatus::ListFilter(filter.reserve, filter.state), BillboardStatus::ListOrder(), rows,
+      error);
 }
 
 bool BillboardStore::LoadIdleAlarms(const BillboardFilter& filter, GridDataset* rows,

@@ -43,11 +43,17 @@ class BillboardStore {
   // SelfDField1..24 only the numbers in customColumns are read.
   static GridQuery ManagementQuery(const BillboardScope& scope, const BillboardFilter& filter,
                                    const QList<int>& customColumns = {});
+  // How the status list's client filter finds the boards: through the lines
+  // of the matching clients' contracts (fast when few contracts match), or
+  // board by board until one line's contract matches (fast when most do).
+  enum class ClientMatch { ThroughLines, BoardByBoard };
   // The status list: the enabled billboards with the salesperson's name, the
   // newest contract line (its contract's period, content and client, IsZS)
-  // and the newest repair, zero placeholders for ActStu and FBCount.
+  // and the newest repair, zero placeholders for ActStu and FBCount. Custom
+  // columns left empty (stored as one blank) read as empty.
   static GridQuery StatusQuery(const BillboardScope& scope, const BillboardFilter& filter,
-                               const QList<int>& customColumns = {});
+                               const QList<int>& customColumns = {},
+                               ClientMatch clientMatch = ClientMatch::ThroughLines);
   // The idle alarms: the enabled billboards passing the text filters.
   static GridQuery IdleAlarmQuery(const BillboardFilter& filter);
 
@@ -132,6 +138,9 @@ class BillboardStore {
                          const QVariant& value);
 
  private:
+  // The faster way for the typed client text: most contracts matching make
+  // the walk board by board the shorter one.
+  ClientMatch ClientMatchFor(const QString& typed) const;
   QStringList DistinctValues(const QString& column, const QString& where = {},
                              const QVariantList& params = {}) const;
   bool ReadBoard(const QString& where, const QVariant& key, BillboardRef* board) const;
