@@ -15,11 +15,11 @@
 #include "billboards/BillboardClasses.h"
 #include "billboards/BillboardStatusLogic.h"
 #include "billboards/BillboardStatusWindow.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/Occupancy.h"
 #include "common/Memory.h"
 #include "common/grid/DataGrid.h"
 #include "datastore/Database.h"
-#include "reminders/IdleAlarms.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void Status(benchmark::State& state, const BillboardStatus::Filters& filters,
   for (auto _ : state) {
     GridDataset ds;
     QString error;
-    if (!BillboardStatus::LoadList(Db(), {}, filters, custom, &ds, &error))
+    if (!BillboardStore(*g_dm).LoadStatusList({}, filters, custom, &ds, &error))
       state.SkipWithError(qPrintable(error));
     rows = ds.RowCount();
   }
@@ -73,7 +73,7 @@ void StatusClientFilter(benchmark::State& state) {
 BENCHMARK(StatusClientFilter)->Unit(benchmark::kMillisecond);
 
 void StatusSelectOnly(benchmark::State& state) {
-  const GridQuery q = BillboardStatus::ListQuery({}, {}, {});
+  const GridQuery q = BillboardStore::StatusQuery({}, {}, {});
   for (auto _ : state) {
     GridDataset ds;
     if (!ds.Load(Db(), q)) state.SkipWithError("select failed");
@@ -105,7 +105,8 @@ void IdleAll(benchmark::State& state) {
   for (auto _ : state) {
     GridDataset ds;
     QString error;
-    if (!IdleAlarms::LoadList(Db(), {}, &ds, &error)) state.SkipWithError(qPrintable(error));
+    if (!BillboardStore(*g_dm).LoadIdleAlarms({}, &ds, &error))
+      state.SkipWithError(qPrintable(error));
     rows = ds.RowCount();
   }
   state.counters["rows"] = rows;

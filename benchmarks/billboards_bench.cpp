@@ -15,6 +15,7 @@
 #include "BenchCompany.h"
 #include "billboards/BillboardClasses.h"
 #include "billboards/BillboardListLogic.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/BillboardsWindow.h"
 #include "billboards/Occupancy.h"
 #include "common/Memory.h"
@@ -38,7 +39,7 @@ void Load(benchmark::State& state, const BillboardList::ClassScope& scope,
   for (auto _ : state) {
     GridDataset ds;
     QString error;
-    if (!BillboardList::LoadList(Db(), scope, filters, {}, &ds, &error))
+    if (!BillboardStore(*g_dm).LoadManagementList(scope, filters, {}, &ds, &error))
       state.SkipWithError(qPrintable(error));
     rows = ds.RowCount();
   }
@@ -98,7 +99,7 @@ BENCHMARK(OneRootClass)->Unit(benchmark::kMillisecond);
 
 // The two parts of the opening list.
 void PartSelectOnly(benchmark::State& state) {
-  const GridQuery q = BillboardList::ListQuery(BillboardList::ClassScope::All(), WithState(0));
+  const GridQuery q = BillboardStore::ManagementQuery(BillboardScope::All(), WithState(0));
   for (auto _ : state) {
     GridDataset ds;
     if (!ds.Load(Db(), q)) state.SkipWithError("select failed");

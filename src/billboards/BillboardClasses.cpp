@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QToolButton>
@@ -10,8 +9,7 @@
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
-
-namespace BillboardClasses {
+#include "datastore/RowWriter.h"
 
 namespace {
 
@@ -22,11 +20,15 @@ QString Text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 }  // namespace
 
-bool LoadAll(Database& dm, QList<GoodsClass>* classes, QString* error) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral(
-      "select TypeCode, TypeName, ParTypeCode, nLeveal from TGGPClass order by TypeCode"));
-  if (!ExecPrepared(q, {}, error)) return false;
+QString BillboardClasses::CutName(const QString& name) { return name.left(kNameLength); }
+
+bool BillboardClassStore::LoadAll(QList<GoodsClass>* classes, QString* error) const {
+  QSqlQuery q(db_.Connection());
+  if (!RunQuery(q,
+                QStringLiteral("select TypeCode, TypeName, ParTypeCode, nLeveal from TGGPClass "
+                               "order by TypeCode"),
+                {}, error))
+    return false;
   classes->clear();
   while (q.next()) {
     GoodsClass c;
@@ -39,11 +41,13 @@ bool LoadAll(Database& dm, QList<GoodsClass>* classes, QString* error) {
   return true;
 }
 
-QString GetMaxNum(Database& dm, const QString& parCode, QString* error) {
-  QSqlQuery q(dm.Connection());
+QString BillboardClassStore::NextCode(const QString& parCode, QString* error) const {
+  QSqlQuery q(db_.Connection());
   // Roots have been stored with an empty or a missing parent code.
-  q.prepare(QStringLiteral("select max(TypeCode) from TGGPClass where ifnull(ParTypeCode,'')=?"));
-  if (!ExecPrepared(q, {Text(parCode)}, error)) return {};
+  if (!RunQuery(
+          q, QStringLiteral("select max(TypeCode) from TGGPClass where ifnull(ParTypeCode,'')=?"),
+          {Text(parCode)}, error))
+    return {};
   const QString greatest = q.next() ? q.value(0).toString() : QString();
   if (greatest.isEmpty()) return parCode + PadLeftZeros(QStringLiteral("1"), kCodeDigits);
   // Every child code starts with its parent's code; the rest is the counter.
@@ -52,28 +56,25 @@ QString GetMaxNum(Database& dm, const QString& parCode, QString* error) {
   return parCode + PadLeftZeros(QString::number(tail.toLongLong() + 1), kCodeDigits);
 }
 
-QString CutName(const QString& name) { return name.left(kNameLength); }
-
-bool Insert(Database& dm, const GoodsClass& c, QString* error) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral(
-      "insert into TGGPClass (TypeCode, TypeName, ParTypeCode, nLeveal) values (?,?,?,?)"));
-  return ExecPrepared(q, {c.Code, c.Name, Text(c.ParCode), c.Level}, error);
+bool BillboardClassStore::Insert(const GoodsClass& c, QString* error) {
+  return InsertRow(db_, QStringLiteral("TGGPClass"),
+                   ColumnValues()
+                       .Set(QStringLiteral("TypeCode"), c.Code)
+                       .Set(QStringLiteral("TypeName"), c.Name)
+                       .SetText(QStringLiteral("ParTypeCode"), Text(c.ParCode))
+                       .Set(QStringLiteral("nLeveal"), c.Level),
+                   nullptr, error);
 }
 
-bool Rename(Database& dm, const QString& code, const QString& name, QString* error) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral("update TGGPClass set TypeName=? where TypeCode=?"));
-  return ExecPrepared(q, {name, code}, error);
+bool BillboardClassStore::Rename(const QString& code, const QString& name, QString* error) {
+  // The class table is keyed by its code, not by an ID.
+  return db_.Execute(QStringLiteral("update TGGPClass set TypeName=? where TypeCode=?"),
+                     {name, code}, error);
 }
 
-bool Delete(Database& dm, const QString& code, QString* error) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral("delete from TGGPClass where TypeCode=?"));
-  return ExecPrepared(q, {code}, error);
+bool BillboardClassStore::Delete(const QString& code, QString* error) {
+  return DeleteRows(db_, QStringLiteral("TGGPClass"), QStringLiteral("TypeCode"), code, error);
 }
-
-}  // namespace BillboardClasses
 
 namespace {
 
@@ -128,7 +129,7 @@ QTreeWidgetItem* BillboardClassTree::AddNode(QTreeWidgetItem* parentNode, const 
 bool BillboardClassTree::ReadyTree() {
   QList<GoodsClass> classes;
   QString error;
-  if (!Db() || !BillboardClasses::LoadAll(*Db(), &classes, &error)) {
+  if (!Db() || !BillboardClassStore(*Db()).LoadAll(&classes, &error)) {
     switch (kind_) {
       case Kind::Management:
         ShowError(this, Numbered(1, error));
@@ -185,14 +186,14 @@ void BillboardClassTree::AddRoot() {
   if (!name || name->isEmpty()) return;
   QString error;
   GoodsClass c;
-  c.Code = BillboardClasses::GetMaxNum(*Db(), QString(), &error);
+  c.Code = BillboardClassStore(*Db()).NextCode(QString(), &error);
   if (c.Code.isEmpty()) {
     ShowError(this, Numbered(2, error));
     return;
   }
   c.Name = BillboardClasses::CutName(*name);
   c.Level = 0;
-  if (!BillboardClasses::Insert(*Db(), c, &error)) {
+  if (!BillboardClassStore(*Db()).Insert(c, &error)) {
     ShowError(this, Numbered(3, error));
     return;
   }
@@ -212,7 +213,7 @@ void BillboardClassTree::AddChild() {
   if (!name || name->isEmpty()) return;
   QString error;
   GoodsClass c;
-  c.Code = BillboardClasses::GetMaxNum(*Db(), parentClass->Code, &error);
+  c.Code = BillboardClassStore(*Db()).NextCode(parentClass->Code, &error);
   if (c.Code.isEmpty()) {
     ShowError(this, Numbered(2, error));
     return;
@@ -220,7 +221,7 @@ void BillboardClassTree::AddChild() {
   c.Name = BillboardClasses::CutName(*name);
   c.ParCode = parentClass->Code;
   c.Level = parentClass->Level + 1;
-  if (!BillboardClasses::Insert(*Db(), c, &error)) {
+  if (!BillboardClassStore(*Db()).Insert(c, &error)) {
     ShowError(this, Numbered(4, error));
     return;
   }
@@ -236,7 +237,7 @@ void BillboardClassTree::RenameClass() {
   if (!name || name->isEmpty()) return;
   const QString cut = BillboardClasses::CutName(*name);
   QString error;
-  if (!BillboardClasses::Rename(*Db(), node->cls.Code, cut, &error)) {
+  if (!BillboardClassStore(*Db()).Rename(node->cls.Code, cut, &error)) {
     ShowError(this, Numbered(5, error));
     return;
   }
@@ -253,7 +254,7 @@ void BillboardClassTree::DeleteClass() {
   }
   if (!Prompt().Confirm(this, QStringLiteral("您确认删除吗？"))) return;
   QString error;
-  if (!BillboardClasses::Delete(*Db(), node->cls.Code, &error)) {
+  if (!BillboardClassStore(*Db()).Delete(node->cls.Code, &error)) {
     ShowError(this, Numbered(6, error));
     return;
   }

@@ -24,25 +24,33 @@ namespace BillboardClasses {
 constexpr int kNameLength = 30;  // longer names are cut
 constexpr int kDeepestLevel = 2;
 
-// Every class in code order, parents before their children. False with the
-// database's text in *error when the table cannot be read.
-bool LoadAll(Database& dm, QList<GoodsClass>* classes, QString* error);
-
-// The code of a new child of parCode ("" for a new root): parCode followed by
-// one more than the greatest four-digit tail among its children, or by 0001.
-// A tail past 9999 keeps all its digits. "" with *error set when the table
-// cannot be read.
-QString GetMaxNum(Database& dm, const QString& parCode, QString* error);
-
 // The name as stored: its first kNameLength characters.
 QString CutName(const QString& name);
 
-bool Insert(Database& dm, const GoodsClass& c, QString* error);
-bool Rename(Database& dm, const QString& code, const QString& name, QString* error);
-// Billboards of the class keep its code (they are still listed under "全部").
-bool Delete(Database& dm, const QString& code, QString* error);
-
 }  // namespace BillboardClasses
+
+// The billboard classes (TGGPClass): every statement on them.
+class BillboardClassStore {
+ public:
+  explicit BillboardClassStore(Database& db) : db_(db) {}
+
+  // Every class in code order, parents before their children. False with the
+  // database's text in *error when the table cannot be read.
+  bool LoadAll(QList<GoodsClass>* classes, QString* error) const;
+  // The code of a new child of parCode ("" for a new root): parCode followed
+  // by one more than the greatest four-digit tail among its children, or by
+  // 0001. A tail past 9999 keeps all its digits. "" with *error set when the
+  // table cannot be read.
+  QString NextCode(const QString& parCode, QString* error) const;
+
+  bool Insert(const GoodsClass& c, QString* error);
+  bool Rename(const QString& code, const QString& name, QString* error);
+  // Billboards of the class keep its code (they are still listed under "全部").
+  bool Delete(const QString& code, QString* error);
+
+ private:
+  Database& db_;
+};
 
 // The billboard class tree with its four commands, used by the class picker
 // and embedded by the billboard management and status windows.

@@ -19,17 +19,17 @@
 
 #include "billboards/AttachmentEditor.h"
 #include "billboards/AttachmentFiles.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/CustomColumns.h"
 #include "common/AppState.h"
 #include "common/grid/DataGrid.h"
 #include "common/grid/GridLayout.h"
 #include "common/ui/Desktop.h"
+#include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
-#include "masterdata/AreaChooser.h"
-#include "masterdata/StaffWindow.h"
 
 namespace {
 
@@ -392,19 +392,20 @@ BillboardEditor::BillboardEditor(QWidget* parent)
 bool BillboardEditor::ReadyData() {
   if (!Db()) return false;
   BillboardRecord r;
-  switch (BillboardEditing::Read(*Db(), SelID, &r)) {
-    case BillboardEditing::ReadResult::ReadError:
+  const BillboardStore store(*Db());
+  switch (store.Read(SelID, &r)) {
+    case ReadResult::ReadError:
       ShowError(this, QStringLiteral("读取数据发生错误！"));
       return false;
-    case BillboardEditing::ReadResult::Found:
+    case ReadResult::Found:
       setWindowTitle(QStringLiteral("查看/修改广告位信息"));
       break;
-    case BillboardEditing::ReadResult::NotFound:
+    case ReadResult::NotFound:
       setWindowTitle(QStringLiteral("新增广告位信息"));
       SelID = -1;
       r = BillboardEditing::NewRecord(SelClassCode);
       // An unreadable source leaves a plain new billboard.
-      if (FZID > 0) BillboardEditing::CopyFrom(*Db(), FZID, &r);
+      if (FZID > 0) store.CopyFrom(FZID, &r);
       break;
   }
   record_ = r;
@@ -417,12 +418,12 @@ bool BillboardEditor::ReadyData() {
   if (SelID > 0) attachments_.Load(*Db(), SelID, &error);
   LoadGridLayout(listGrid, GridLayoutPath(QString::fromLatin1(kLayoutFile)));
   ShowAttachments(0);
-  ApplyCustomColumns(CustomColumns::Load());
+  ApplyCustomColumns(CustomColumns::Current());
   return true;
 }
 
 void BillboardEditor::FillSuggestions() {
-  const BillboardEditing::Suggestions s = BillboardEditing::LoadSuggestions(*Db());
+  const BillboardEditing::Suggestions s = BillboardStore(*Db()).EditorSuggestions();
   auto fill = [](QComboBox* c, const QStringList& items) {
     c->clear();
     c->addItems(items);
@@ -550,7 +551,7 @@ void BillboardEditor::ApplyCustomColumns(const CustomColumns& fields) {
 // ---------------------------------------------------------------- commands
 
 void BillboardEditor::GenerateCode() {
-  if (Db()) EditCode->setText(BillboardEditing::NextCode(*Db(), EditCode->text()));
+  if (Db()) EditCode->setText(BillboardStore(*Db()).NextCode(EditCode->text()));
 }
 
 void BillboardEditor::RecalcArea() {
@@ -558,7 +559,7 @@ void BillboardEditor::RecalcArea() {
 }
 
 void BillboardEditor::ChooseRegion() {
-  const QString region = ChooseArea(this);
+  const QString region = Nav().ChooseArea(this);
   if (region.isEmpty()) return;
   QString province, city, area;
   BillboardEditing::SplitRegion(region, &province, &city, &area);
@@ -570,7 +571,7 @@ void BillboardEditor::ChooseRegion() {
 void BillboardEditor::ChooseSaler() {
   int id = 0;
   QString name;
-  if (!ChooseStaff(this, &id, &name)) return;
+  if (!Nav().ChooseStaff(this, &id, &name)) return;
   SelSalerID = id;
   EditSaler->setText(name);
 }
@@ -696,8 +697,8 @@ bool BillboardEditor::SaveData() {
     return false;
   }
   QString error;
-  if (!Db() || !BillboardEditing::Save(*Db(), &r, &attachments_, &error)) {
-    ShowError(this, QStringLiteral("存储数据发生错误！"));
+  if (!Db() || !BillboardStore(*Db()).Save(&r, &attachments_, &error)) {
+    ShowError(this, QStringLiteral("存储数据发生错误！") + u'\n' + error);
     return false;
   }
   record_ = r;

@@ -4,128 +4,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "billboards/AttachmentFiles.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/CustomColumns.h"
-#include "common/text/Pinyin.h"
 #include "common/ui/UiRoutines.h"
-#include "datastore/Database.h"
 #include "datastore/Dates.h"
-#include "datastore/SqlDialect.h"
-#include "datastore/Transaction.h"
 
 namespace {
 
-using TextMember = QString BillboardRecord::*;
-
-// The text columns of TGGP the editor reads and writes, and whether an empty
-// value is stored as one blank.
-struct TextColumn {
-  const char* column;
-  TextMember member;
-  bool blankWhenEmpty;
-};
-const TextColumn kTextColumns[] = {
-    {"GGPCode", &BillboardRecord::code, false},
-    {"GGPName", &BillboardRecord::name, false},
-    {"Address", &BillboardRecord::address, false},
-    {"AreaClass", &BillboardRecord::areaClass, false},
-    {"MideaType", &BillboardRecord::mideaType, false},
-    {"MideaStyle", &BillboardRecord::mideaStyle, false},
-    {"Province", &BillboardRecord::province, false},
-    {"City", &BillboardRecord::city, false},
-    {"Area", &BillboardRecord::area, false},
-    {"Size", &BillboardRecord::size, false},
-    {"Desp", &BillboardRecord::desp, false},
-    {"JJHttp", &BillboardRecord::jjHttp, false},
-    {"JS", &BillboardRecord::js, false},
-    {"DPosition", &BillboardRecord::dPosition, true},
-    {"DRoute", &BillboardRecord::dRoute, true},
-    {"SQ", &BillboardRecord::sq, true},
-    {"RLL", &BillboardRecord::peopleFlow, true},
-    {"CLL", &BillboardRecord::carFlow, true},
-    {"ZSTime", &BillboardRecord::zsTime, true},
-    {"ViewStep", &BillboardRecord::viewStep, true},
-    {"ZMStyle", &BillboardRecord::zmStyle, true},
-    {"MultiPrice", &BillboardRecord::multiPrice, true},
-};
-
+// Optional texts the user left empty are stored as one blank.
 const QString kBlank = QStringLiteral(" ");
-
-QString Unblank(const QString& stored) { return stored == kBlank ? QString() : stored; }
-
-QString Col(const char* name) { return QString::fromLatin1(name); }
-
-void Fill(const QSqlQuery& q, BillboardRecord* r) {
-  const QSqlRecord rec = q.record();
-  auto value = [&](const QString& column) { return q.value(rec.indexOf(column)); };
-  for (const TextColumn& c : kTextColumns) r->*c.member = Unblank(value(Col(c.column)).toString());
-  for (int n = 1; n <= CustomColumns::kCount; ++n)
-    r->selfField[n - 1] = Unblank(value(CustomColumns::FieldName(n)).toString());
-  r->classCode = value(QStringLiteral("ClassCode")).toString();
-  r->sonPosCount = value(QStringLiteral("SonPosCount")).toInt();
-  r->width = value(QStringLiteral("GWidth")).toDouble();
-  r->height = value(QStringLiteral("GHeight")).toDouble();
-  r->areaCount = value(QStringLiteral("AreaCount")).toDouble();
-  r->price = value(QStringLiteral("Price")).toDouble();
-  r->cbPrice = value(QStringLiteral("CBPrice")).toDouble();
-  r->unit = value(QStringLiteral("Unit")).toInt();
-  r->useStu = value(QStringLiteral("UseStu")).toInt();
-  r->salerId = value(QStringLiteral("SalerID")).toInt();
-  r->salerName = value(QStringLiteral("SalerName")).toString();
-  r->yxStart = value(QStringLiteral("YXStart")).toDouble();
-  r->yxEnd = value(QStringLiteral("YXEnd")).toDouble();
-  r->jsDate = value(QStringLiteral("JSDate")).toDouble();
-  r->posBandId = value(QStringLiteral("PosBandID")).toInt();
-}
-
-// Writes the TGGP row; a new one gets its ID in *id.
-bool WriteRecord(const QSqlDatabase& db, const BillboardRecord& r, int* id, QString* error) {
-  QStringList columns;
-  QVariantList values;
-  auto add = [&](const QString& column, const QVariant& value) {
-    columns << column;
-    values << value;
-  };
-  // Empty texts are stored as empty, not as missing values.
-  auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
-  for (const TextColumn& c : kTextColumns) add(Col(c.column), text(r.*c.member));
-  for (int n = 1; n <= CustomColumns::kCount; ++n)
-    add(CustomColumns::FieldName(n), text(r.selfField[n - 1]));
-  add(QStringLiteral("AddressPY"), PinyinInitialsLevel1(r.address));
-  add(QStringLiteral("AreaClassPY"), PinyinInitialsLevel1(r.areaClass));
-  add(QStringLiteral("ClassCode"), r.classCode);
-  add(QStringLiteral("SonPosCount"), r.sonPosCount);
-  add(QStringLiteral("GWidth"), r.width);
-  add(QStringLiteral("GHeight"), r.height);
-  add(QStringLiteral("AreaCount"), r.areaCount);
-  add(QStringLiteral("Price"), r.price);
-  add(QStringLiteral("CBPrice"), r.cbPrice);
-  add(QStringLiteral("Unit"), r.unit);
-  add(QStringLiteral("UseStu"), r.useStu);
-  add(QStringLiteral("SalerID"), r.salerId);
-  add(QStringLiteral("YXStart"), r.yxStart);
-  add(QStringLiteral("YXEnd"), r.yxEnd);
-  add(QStringLiteral("JSDate"), Dates::IsSet(r.jsDate) ? r.jsDate : 0.0);
-  add(QStringLiteral("PosBandID"), r.posBandId);
-
-  QSqlQuery q(db);
-  if (r.id < 0) {
-    q.prepare(
-        QStringLiteral("insert into TGGP (%1) values (%2)")
-            .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')));
-  } else {
-    q.prepare(QStringLiteral("update TGGP set %1=? where ID=?")
-                  .arg(columns.join(QStringLiteral("=?, "))));
-    values << r.id;
-  }
-  if (!ExecPrepared(q, values, error)) return false;
-  *id = r.id < 0 ? q.lastInsertId().toInt() : r.id;
-  return true;
-}
+using TextMember = QString BillboardRecord::*;
+const TextMember kBlankWhenEmpty[] = {
+    &BillboardRecord::dPosition,  &BillboardRecord::dRoute,  &BillboardRecord::sq,
+    &BillboardRecord::peopleFlow, &BillboardRecord::carFlow, &BillboardRecord::zsTime,
+    &BillboardRecord::viewStep,   &BillboardRecord::zmStyle, &BillboardRecord::multiPrice,
+};
 
 }  // namespace
 
@@ -140,21 +35,10 @@ QString PendingAttachments::PathOf(const QString& fileName) const {
 }
 
 bool PendingAttachments::Load(Database& dm, int mainId, QString* error) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral(
-      "select ID, FJName, FJType, MapType, FileName from TGGPFJ where MainID=? order by ID"));
-  if (!ExecPrepared(q, {mainId}, error)) return false;
-  rows_.clear();
+  QList<BillboardAttachment> rows;
+  if (!BillboardStore(dm).ReadAttachments(mainId, &rows, error)) return false;
+  rows_ = rows;
   removedIds_.clear();
-  while (q.next()) {
-    BillboardAttachment a;
-    a.id = q.value(0).toInt();
-    a.name = q.value(1).toString();
-    a.type = q.value(2).toInt();
-    a.mapType = q.value(3).toInt();
-    a.fileName = q.value(4).toString();
-    rows_ << a;
-  }
   return true;
 }
 
@@ -216,31 +100,6 @@ bool PendingAttachments::AddOtherFile(const QString& source) {
   return true;
 }
 
-bool PendingAttachments::Write(const QSqlDatabase& db, int mainId, QList<int>* newIds,
-                               QString* error) const {
-  QSqlQuery q(db);
-  for (int id : removedIds_) {
-    q.prepare(QStringLiteral("delete from TGGPFJ where ID=?"));
-    if (!ExecPrepared(q, {id}, error)) return false;
-  }
-  newIds->clear();
-  for (const BillboardAttachment& a : rows_) {
-    if (a.id > 0 && !a.changed) continue;
-    if (a.id > 0) {
-      q.prepare(QStringLiteral(
-          "update TGGPFJ set MainID=?, FJName=?, FJType=?, MapType=?, FileName=? where ID=?"));
-      if (!ExecPrepared(q, {mainId, a.name, a.type, a.mapType, a.fileName, a.id}, error))
-        return false;
-    } else {
-      q.prepare(QStringLiteral(
-          "insert into TGGPFJ (MainID, FJName, FJType, MapType, FileName) values (?,?,?,?,?)"));
-      if (!ExecPrepared(q, {mainId, a.name, a.type, a.mapType, a.fileName}, error)) return false;
-      *newIds << q.lastInsertId().toInt();
-    }
-  }
-  return true;
-}
-
 void PendingAttachments::Saved(const QList<int>& newIds) {
   for (const QString& path : deleted_) QFile::remove(path);
   int next = 0;
@@ -262,20 +121,6 @@ void PendingAttachments::Cancelled() {
 
 namespace BillboardEditing {
 
-ReadResult Read(Database& dm, int id, BillboardRecord* record) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(
-      QStringLiteral("select TGGP.*, (select Name from TEmployee where "
-                     "TEmployee.ID=TGGP.SalerID) as SalerName from TGGP where ID=?"));
-  if (!ExecPrepared(q, {id}, nullptr)) return ReadResult::ReadError;
-  if (!q.next()) return ReadResult::NotFound;
-  BillboardRecord r;
-  Fill(q, &r);
-  r.id = id;
-  *record = r;
-  return ReadResult::Found;
-}
-
 BillboardRecord NewRecord(const QString& classCode) {
   BillboardRecord r;
   r.classCode = classCode;
@@ -283,32 +128,11 @@ BillboardRecord NewRecord(const QString& classCode) {
   r.peopleFlow = QStringLiteral(" 万(人次)/天");
   r.carFlow = QStringLiteral(" 万(车次)/天");
   r.viewStep = QStringLiteral(" 米到 米");
-  r.yxStart = r.yxEnd = Dates::FromDate(QDate(2012, 2, 23));
+  r.yxStart = r.yxEnd = Dates::FromDate(Dates::CurrentDate());
   return r;
 }
 
-bool CopyFrom(Database& dm, int sourceId, BillboardRecord* record) {
-  BillboardRecord source;
-  if (Read(dm, sourceId, &source) != ReadResult::Found) return false;
-  source.id = record->id;
-  *record = source;
-  return true;
-}
-
-QString NextCode(Database& dm, const QString& typed) {
-  const QString prefix = typed.trimmed();
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral("select max(substr(GGPCode, %1, 4)) from TGGP where GGPCode")
-                .arg(prefix.size() + 1) +
-            Sql::LikeClause());
-  if (!ExecPrepared(q, {Sql::LikePrefix(prefix)}, nullptr)) return typed;
-  const QString tail = q.next() ? q.value(0).toString().trimmed() : QString();
-  if (!tail.isEmpty() && IsIntText(tail))
-    return prefix + PadLeftZeros(QString::number(tail.toLongLong() + 1), 4);
-  return prefix + QStringLiteral("0001");
-}
-
-Suggestions LoadSuggestions(Database& dm) {
+Suggestions FixedSuggestions() {
   Suggestions s;
   s.mideaType = QStringList{
       QStringLiteral("楼顶大牌"),  QStringLiteral("墙面大牌"),   QStringLiteral("三面翻"),
@@ -334,22 +158,6 @@ Suggestions LoadSuggestions(Database& dm) {
   s.zmStyle =
       QStringList{QStringLiteral("外打光"), QStringLiteral("霓虹灯"), QStringLiteral("LED"),
                   QStringLiteral("内打光"), QStringLiteral("电视"),   QStringLiteral("DCP")};
-  auto stored = [&dm](const char* column, QStringList& list) {
-    // Column names are the program's own; blanks stand for empty texts.
-    dm.AppendColumnTexts(QStringLiteral("select distinct %1 from TGGP where trim(ifnull(%1,''))"
-                                        "<>'' order by %1")
-                             .arg(QLatin1String(column)),
-                         list, false);
-  };
-  stored("MideaType", s.mideaType);
-  stored("MideaStyle", s.mideaStyle);
-  stored("DPosition", s.dPosition);
-  stored("ZSTime", s.zsTime);
-  stored("ZMStyle", s.zmStyle);
-  stored("AreaClass", s.areaClass);
-  stored("Size", s.size);
-  stored("DRoute", s.dRoute);
-  stored("SQ", s.sq);
   return s;
 }
 
@@ -381,39 +189,10 @@ Problem Validate(const BillboardRecord& r) {
 }
 
 void BlankEmptyTexts(BillboardRecord* r) {
-  for (const TextColumn& c : kTextColumns)
-    if (c.blankWhenEmpty && (r->*c.member).isEmpty()) r->*c.member = kBlank;
+  for (const TextMember m : kBlankWhenEmpty)
+    if ((r->*m).isEmpty()) r->*m = kBlank;
   for (QString& v : r->selfField)
     if (v.isEmpty()) v = kBlank;
-}
-
-bool Save(Database& dm, BillboardRecord* record, PendingAttachments* attachments, QString* error) {
-  BillboardRecord r = *record;
-  BlankEmptyTexts(&r);
-  r.code.remove(u' ');
-
-  const QSqlDatabase db = dm.Connection();
-  Transaction tx(dm);
-  if (!tx.Started()) {
-    if (error) *error = db.lastError().text();
-    return false;
-  }
-  int id = 0;
-  QList<int> newIds;
-  if (!WriteRecord(db, r, &id, error)) return false;
-  if (attachments && !attachments->Write(db, id, &newIds, error)) return false;
-  // Contract lines show the billboard under the name it has now.
-  QSqlQuery q(db);
-  q.prepare(QStringLiteral("update TContractDetail set GGPNameNew=? where GGPID=?"));
-  if (!ExecPrepared(q, {r.name, id}, error)) return false;
-  if (!tx.Commit()) {
-    if (error) *error = db.lastError().text();
-    return false;
-  }
-  record->id = id;
-  record->code = r.code;
-  if (attachments) attachments->Saved(newIds);
-  return true;
 }
 
 }  // namespace BillboardEditing

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -49,8 +48,10 @@ class PendingAttachments {
  public:
   explicit PendingAttachments(QString storeDir = {});
 
+  // The stored attachments of billboard mainId.
   bool Load(Database& dm, int mainId, QString* error);
   const QList<BillboardAttachment>& Rows() const { return rows_; }
+  const QList<int>& RemovedIds() const { return removedIds_; }
   QString PathOf(const QString& fileName) const;
   const QStringList& AddedFiles() const { return added_; }
   const QStringList& DeletedFiles() const { return deleted_; }
@@ -67,9 +68,6 @@ class PendingAttachments {
   // "添加其他附件". False when the file could not be copied.
   bool AddOtherFile(const QString& source);
 
-  // Writes the pending changes for billboard mainId inside the caller's
-  // transaction; *newIds receives the IDs of the inserted rows in order.
-  bool Write(const QSqlDatabase& db, int mainId, QList<int>* newIds, QString* error) const;
   // After the transaction committed: removes the files of removed
   // attachments (errors ignored) and takes the rows as stored.
   void Saved(const QList<int>& newIds);
@@ -87,26 +85,17 @@ class PendingAttachments {
 // The editor's reads, checks and the save.
 namespace BillboardEditing {
 
-enum class ReadResult { Found, NotFound, ReadError };
-// The billboard with its salesperson's name. Texts stored as " " read as "".
-ReadResult Read(Database& dm, int id, BillboardRecord* record);
-// A new billboard of the class with the editor's defaults.
+// A new billboard of the class with the editor's defaults; its supply
+// validity starts and ends today.
 BillboardRecord NewRecord(const QString& classCode);
-// Copy-add: everything of the source but its attachments and map marking;
-// false (record unchanged) when the source cannot be read.
-bool CopyFrom(Database& dm, int sourceId, BillboardRecord* record);
-
-// The code for a typed prefix: prefix + one more than the greatest 4-character
-// tail among codes beginning with it (text order), or prefix + "0001" when
-// there is none or that tail is no number. Unchanged text on a read error.
-QString NextCode(Database& dm, const QString& typed);
 
 // Suggestion lists of the combo boxes.
 struct Suggestions {
   QStringList mideaType, mideaStyle, dPosition, zsTime, zmStyle;  // fixed entries + stored
   QStringList areaClass, size, dRoute, sq;                        // stored values only
 };
-Suggestions LoadSuggestions(Database& dm);
+// The fixed entries; BillboardStore::EditorSuggestions adds the stored values.
+Suggestions FixedSuggestions();
 
 // "省\市\区" from the area chooser; missing parts are empty.
 void SplitRegion(const QString& region, QString* province, QString* city, QString* area);
@@ -125,12 +114,5 @@ Problem Validate(const BillboardRecord& record);
 
 // Optional texts the user left empty are stored as one blank.
 void BlankEmptyTexts(BillboardRecord* record);
-
-// Writes the billboard, its attachments and the billboard's name into its
-// contract lines (GGPNameNew) in one transaction. On success record->id is
-// the stored ID and the attachments are taken as saved (removed files are
-// deleted); on failure nothing is written, nothing changes in memory and
-// *error holds the database's text.
-bool Save(Database& dm, BillboardRecord* record, PendingAttachments* attachments, QString* error);
 
 }  // namespace BillboardEditing

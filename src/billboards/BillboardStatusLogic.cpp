@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "billboards/CustomColumns.h"
-#include "datastore/Database.h"
-#include "datastore/SqlDialect.h"
-
 namespace BillboardStatus {
 
 QStringList ReserveItems() {
@@ -39,101 +35,6 @@ bool PassesState(int stateFilter, const Occupancy::Counts& c) {
     default:
       return true;
   }
-}
-
-Suggestions LoadSuggestions(Database& dm) {
-  auto distinct = [&dm](const char* column) {
-    QStringList values;
-    dm.AppendColumnTexts(QStringLiteral("select distinct %1 from TGGP where trim(ifnull(%1, '')) "
-                                        "<> '' order by %1")
-                             .arg(QLatin1String(column)),
-                         values, true);
-    return values;
-  };
-  Suggestions s;
-  s.types = distinct("MideaType");
-  s.styles = distinct("MideaStyle");
-  s.areas = distinct("AreaClass");
-  s.sizes = distinct("Size");
-  s.positions = distinct("DPosition");
-  s.routes = distinct("DRoute");
-  return s;
-}
-
-void AddContains(GridQuery& q, const QString& column, const QString& typed) {
-  if (typed.isEmpty()) return;
-  q.Add(QStringLiteral(" and ") + column + Sql::LikeClause(), {Sql::LikeContains(typed)});
-}
-
-void AddAddressOrName(GridQuery& q, const QString& boardAlias, const QString& typed) {
-  if (typed.isEmpty()) return;
-  QStringList alternatives;
-  QVariantList values;
-  for (const char* column : {"Address", "GGPName", "AreaClass", "AreaClassPY", "AddressPY"}) {
-    alternatives << boardAlias + u'.' + QLatin1String(column) + Sql::LikeClause();
-    values << Sql::LikeContains(typed);
-  }
-  q.Add(QStringLiteral(" and (") + alternatives.join(QStringLiteral(" or ")) + u')', values);
-}
-
-void AddSalerFilter(GridQuery& q, const QString& salerIdColumn, const QString& typed) {
-  if (typed.isEmpty()) return;
-  q.Add(QStringLiteral(" and ") + salerIdColumn +
-            QStringLiteral(" in (select ID from TEmployee where Name") + Sql::LikeClause() + u')',
-        {Sql::LikeContains(typed)});
-}
-
-GridQuery ListQuery(const ClassScope& scope, const Filters& f, const QList<int>& customColumns) {
-  QString custom;
-  for (const int n : customColumns)
-    if (n >= 1 && n <= CustomColumns::kCount)
-      custom += QStringLiteral(", g.") + CustomColumns::FieldName(n);
-  // The newest line is read from the index on (GGPID, ID, MainID, IsZS) alone,
-  // one seek per listed board; joining the line itself costs a table look-up
-  // per board and is several times slower.
-  GridQuery q(
-      QStringLiteral(
-          "select g.ID, e.Name as SalerName, g.AreaClass, g.DRoute, g.DPosition, "
-          "g.ClassCode, g.GGPCode, g.MideaType, g.MideaStyle, g.GGPName, g.Address, g.Size, "
-          "g.SonPosCount, g.XZDesp, g.AreaCount, 0 as ActStu, 0 as FBCount, "
-          "g.MainID, c.PubStart, c.PubEnd, c.PubContent, c.ClientID, b.Name as ClientName, "
-          "ifnull(g.NewestIsZS, 0) <> 0 as IsZS, x.XZDate, x.XZContent") +
-      custom +
-      QStringLiteral(" from (select t.*, "
-                     "(select d.MainID from TContractDetail d where d.GGPID = t.ID "
-                     "order by d.ID desc limit 1) as MainID, "
-                     "(select d.IsZS from TContractDetail d where d.GGPID = t.ID "
-                     "order by d.ID desc limit 1) as NewestIsZS "
-                     "from TGGP t) g "
-                     "left join TEmployee e on e.ID = g.SalerID "
-                     "left join TContract c on c.ID = g.MainID "
-                     "left join TBuy b on b.ID = c.ClientID "
-                     "left join TXZDetail x on x.ID = "
-                     "(select max(r.ID) from TXZDetail r where r.GGPID = g.ID) "
-                     "where g.UseStu = 1"));
-  if (scope.withChildren) {
-    if (!scope.code.isEmpty())
-      q.Add(QStringLiteral(" and g.ClassCode") + Sql::LikeClause(), {Sql::LikePrefix(scope.code)});
-  } else {
-    q.Add(QStringLiteral(" and ifnull(g.ClassCode, '') = ?"), {scope.code});
-  }
-  AddContains(q, QStringLiteral("g.GGPCode"), f.code);
-  AddAddressOrName(q, QStringLiteral("g"), f.addressOrName);
-  AddContains(q, QStringLiteral("g.MideaType"), f.type);
-  AddContains(q, QStringLiteral("g.MideaStyle"), f.style);
-  AddContains(q, QStringLiteral("g.DPosition"), f.position);
-  AddContains(q, QStringLiteral("g.DRoute"), f.route);
-  AddContains(q, QStringLiteral("g.Size"), f.size);
-  AddSalerFilter(q, QStringLiteral("g.SalerID"), f.saler);
-  // Nested from the few matching clients down through the indexes on
-  // ClientID and MainID; a join makes the engine walk every contract line.
-  if (!f.client.isEmpty())
-    q.Add(QStringLiteral(" and g.ID in (select d.GGPID from TContractDetail d where d.MainID in "
-                         "(select k.ID from TContract k where k.ClientID in "
-                         "(select t.ID from TBuy t where t.Name") +
-              Sql::LikeClause() + QStringLiteral(")))"),
-          {Sql::LikeContains(f.client)});
-  return q;
 }
 
 void MergeCounts(GridDataset* rows, const Occupancy::Status& status,
@@ -211,12 +112,6 @@ bool LoadWithCounts(const QSqlDatabase& db, const GridQuery& query,
   MergeCounts(&ds, status, keep, orderBy);
   *rows = std::move(ds);
   return true;
-}
-
-bool LoadList(const QSqlDatabase& db, const ClassScope& scope, const Filters& filters,
-              const QList<int>& customColumns, GridDataset* rows, QString* error) {
-  return LoadWithCounts(db, ListQuery(scope, filters, customColumns),
-                        ListFilter(filters.reserve, filters.state), ListOrder(), rows, error);
 }
 
 QColor StateColor(int actStu) {

@@ -11,18 +11,14 @@
 #include <QVBoxLayout>
 
 #include "billboards/BillboardClasses.h"
-#include "billboards/BillboardEditor.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/CustomColumns.h"
-#include "billboards/RepairsWindow.h"
-#include "billboards/ScheduleChart.h"
 #include "common/AppState.h"
 #include "common/grid/DataGrid.h"
 #include "common/grid/ListWindow.h"
+#include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
-#include "masterdata/ClientEditor.h"
-#include "masterdata/ClientsWindow.h"
-#include "masterdata/StaffWindow.h"
 
 // ---------------------------------------------------------------- ChooserEdit
 
@@ -75,9 +71,10 @@ QSize ChildSize(const QSize& wanted) {
   return wanted.boundedTo(room).expandedTo({640, 400});
 }
 
-void DisableUntilAvailable(QPushButton* command) {
-  command->setEnabled(false);
-  command->setToolTip(QStringLiteral("该功能尚未提供"));
+void EnableIfOffered(QPushButton* command, Navigator::Destination destination, bool applicable) {
+  const bool offered = Nav().Offered(destination);
+  command->setEnabled(offered && applicable);
+  command->setToolTip(offered ? QString() : QStringLiteral("该功能尚未提供"));
 }
 
 // ---------------------------------------------------------------- BillboardStatusWindow
@@ -89,15 +86,6 @@ const char* const kLayoutFile = "GGPStu.Txt";
 BillboardStatusWindow::BillboardStatusWindow(QWidget* parent) : ListWindow(parent) {
   setObjectName(QStringLiteral("frmGGPStu"));
   setWindowTitle(QStringLiteral("广告牌状态"));
-
-  dialogs.editBillboard = [](QWidget* p, int id) { return EditBillboard(p, id); };
-  dialogs.chooseStaff = [](QWidget* p, int* id, QString* name) { return ChooseStaff(p, id, name); };
-  dialogs.selectClient = [](QWidget* p, int* id, QString* name) {
-    return SelectClient(p, false, id, name);
-  };
-  dialogs.editClient = [](QWidget* p, int id) { return ::EditClient(p, id); };
-  dialogs.showSchedule = [](QWidget* p, int id) { ShowScheduleChart(p, id); };
-  dialogs.showRepairs = [](QWidget* p, const QString& code) { ShowRepairListForCode(p, code); };
 
   // Left: the class tree and "含下级".
   auto* left = new QWidget(this);
@@ -168,12 +156,13 @@ BillboardStatusWindow::BillboardStatusWindow(QWidget* parent) : ListWindow(paren
 
   // Commands.
   cmdDetail = p->AddCommand(QStringLiteral("广告位详情"), [this] { ShowDetail(); });
-  cmdContract = p->AddCommand(QStringLiteral("广告位最新合同"), [] {});
+  cmdContract = p->AddCommand(QStringLiteral("广告位最新合同"), [this] { ShowLatestContract(); });
   cmdSchedule = p->AddCommand(QStringLiteral("广告位发布排期状态"), [this] { ShowSchedule(); });
-  cmdCart = p->AddCommand(QStringLiteral("+购物车"), [] {});
-  cmdMap = p->AddCommand(QStringLiteral("地图定位"), [] {});
+  cmdCart = p->AddCommand(QStringLiteral("+购物车"), [this] { AddToCart(); });
+  cmdMap = p->AddCommand(QStringLiteral("地图定位"), [this] { LocateOnMap(); });
   cmdClient = p->AddCommand(QStringLiteral("顾客资料"), [this] { ShowClient(); });
   cmdRepair = p->AddCommand(QStringLiteral("休整情况"), [this] { ShowRepairs(); });
+  // The dynamic display has no way through the navigator yet.
   cmdShow = p->AddCommand(QStringLiteral("展示"), [] {});
   cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
   cmdContract->setObjectName(QStringLiteral("cmdContract"));
@@ -183,7 +172,7 @@ BillboardStatusWindow::BillboardStatusWindow(QWidget* parent) : ListWindow(paren
   cmdClient->setObjectName(QStringLiteral("cmdClient"));
   cmdRepair->setObjectName(QStringLiteral("cmdRepair"));
   cmdShow->setObjectName(QStringLiteral("cmdShow"));
-  for (QPushButton* b : {cmdContract, cmdCart, cmdMap, cmdShow}) DisableUntilAvailable(b);
+  EnableIfOffered(cmdShow, Navigator::Destination::BillboardShow, false);
   p->cmdPrint->hide();  // printing is in the list's menu
 
   DataGrid* g = Grid();
@@ -199,7 +188,7 @@ BillboardStatusWindow::BillboardStatusWindow(QWidget* parent) : ListWindow(paren
   connect(g, &DataGrid::RowActivated, this, [this] { ShowSchedule(); });
 
   // The custom columns as the company set them, then the user's layout.
-  const CustomColumns custom = CustomColumns::Load();
+  const CustomColumns custom = CustomColumns::Current();
   ApplyCustomColumns(g, custom);
   if (custom.found)
     for (int n = 1; n <= CustomColumns::kCount; ++n)
@@ -260,7 +249,7 @@ void BillboardStatusWindow::DeclareColumns() {
 
 bool BillboardStatusWindow::ReadyTree() {
   if (!Db()) return false;
-  const BillboardStatus::Suggestions s = BillboardStatus::LoadSuggestions(*Db());
+  const BillboardSuggestions s = BillboardStore(*Db()).FilterSuggestions();
   SetSuggestions(cmbType, s.types);
   SetSuggestions(cmbStyle, s.styles);
   SetSuggestions(cmbAddress, s.areas);
@@ -312,8 +301,8 @@ bool BillboardStatusWindow::LoadRows(GridDataset* rows, QString* error) {
     *rows = Grid()->Model()->Dataset();
     return true;
   }
-  return BillboardStatus::LoadList(Db()->Connection(), CurrentScope(), CurrentFilters(),
-                                   customShown_, rows, error);
+  return BillboardStore(*Db()).LoadStatusList(CurrentScope(), CurrentFilters(), customShown_, rows,
+                                              error);
 }
 
 void BillboardStatusWindow::UpdateCommands() {
@@ -321,6 +310,9 @@ void BillboardStatusWindow::UpdateCommands() {
   cmdDetail->setEnabled(row);
   cmdSchedule->setEnabled(row);
   cmdClient->setEnabled(row && Grid()->CurrentValue(QStringLiteral("ClientID")).toInt() > 0);
+  EnableIfOffered(cmdContract, Navigator::Destination::Contracts, row);
+  EnableIfOffered(cmdCart, Navigator::Destination::Cart, row);
+  EnableIfOffered(cmdMap, Navigator::Destination::Map, row);
 }
 
 // ---------------------------------------------------------------- commands
@@ -328,31 +320,53 @@ void BillboardStatusWindow::UpdateCommands() {
 void BillboardStatusWindow::ShowDetail() {
   const int id = Grid()->CurrentId();
   if (id <= 0) return;
-  dialogs.editBillboard(this, id);  // the list is not reloaded afterwards
+  Nav().EditBillboard(this, id);  // the list is not reloaded afterwards
 }
 
 void BillboardStatusWindow::ShowClient() {
   if (!Grid()->HasCurrentRow()) return;
   const int clientId = Grid()->CurrentValue(QStringLiteral("ClientID")).toInt();
-  if (clientId > 0) dialogs.editClient(this, clientId);
+  if (clientId > 0) Nav().EditClient(this, clientId);
 }
 
 void BillboardStatusWindow::ShowSchedule() {
   const int id = Grid()->CurrentId();
-  if (id > 0) dialogs.showSchedule(this, id);
+  if (id > 0) Nav().ShowScheduleChart(this, id);
 }
 
 void BillboardStatusWindow::ShowRepairs() {
   const QString code = Grid()->HasCurrentRow()
                            ? Grid()->CurrentValue(QStringLiteral("GGPCode")).toString()
                            : QString();
-  dialogs.showRepairs(this, code);
+  Nav().ShowRepairs(this, code);
+}
+
+void BillboardStatusWindow::ShowLatestContract() {
+  const int id = Grid()->CurrentId();
+  if (id > 0) Nav().ShowLatestContract(this, id);
+}
+
+// The highlighted billboards, or the current one when none is highlighted.
+QList<int> BillboardStatusWindow::ChosenIds() const {
+  QList<int> ids = Grid()->SelectedIds();
+  if (ids.isEmpty() && Grid()->HasCurrentRow()) ids << Grid()->CurrentId();
+  return ids;
+}
+
+void BillboardStatusWindow::AddToCart() {
+  const QList<int> ids = ChosenIds();
+  if (!ids.isEmpty()) Nav().AddToCart(this, ids);
+}
+
+void BillboardStatusWindow::LocateOnMap() {
+  const QList<int> ids = ChosenIds();
+  if (!ids.isEmpty()) Nav().LocateOnMap(this, ids);
 }
 
 void BillboardStatusWindow::ChooseSaler() {
   int id = 0;
   QString name;
-  if (!dialogs.chooseStaff(this, &id, &name)) return;
+  if (!Nav().ChooseStaff(this, &id, &name)) return;
   EditSaler->setText(name);
   ReadyClassData();
 }
@@ -360,7 +374,7 @@ void BillboardStatusWindow::ChooseSaler() {
 void BillboardStatusWindow::ChooseClient() {
   int id = 0;
   QString name;
-  if (!dialogs.selectClient(this, &id, &name)) return;
+  if (!Nav().ChooseClient(this, &id, &name)) return;
   EditClientName->setText(name);
   ReadyClassData();
 }

@@ -2,10 +2,10 @@
 
 #include <QLineEdit>
 #include <QWidget>
-#include <functional>
 
 #include "billboards/BillboardStatusLogic.h"
 #include "common/grid/ListWindow.h"
+#include "common/ui/Navigator.h"
 
 class BillboardClassTree;
 class QCheckBox;
@@ -40,8 +40,10 @@ void SetSuggestions(QComboBox* box, const QStringList& values);  // a blank entr
 // A child window's opening size: wanted, shrunk to the main window's child
 // area (the MDI frame takes its size from the child's size hint).
 QSize ChildSize(const QSize& wanted);
-// A command whose window is not part of the program yet: disabled, with a hint.
-void DisableUntilAvailable(QPushButton* command);
+// A command leading to another window through the navigator: enabled when the
+// program offers that window and the command applies (a row is current);
+// while the window is not part of the program, a hint says so.
+void EnableIfOffered(QPushButton* command, Navigator::Destination destination, bool applicable);
 
 // "广告牌状态" (menu "广告位状态查询", toolbar 广告位状态): the enabled
 // billboards of a class with their current state, newest contract and newest
@@ -65,22 +67,15 @@ class BillboardStatusWindow : public ListWindow {
   BillboardStatus::ClassScope CurrentScope() const;
   BillboardStatus::Filters CurrentFilters() const;
 
-  // The dialogs the commands open, replaceable (tests answer them).
-  struct Dialogs {
-    std::function<bool(QWidget*, int ggpId)> editBillboard;
-    std::function<bool(QWidget*, int* id, QString* name)> chooseStaff;
-    std::function<bool(QWidget*, int* id, QString* name)> selectClient;
-    std::function<bool(QWidget*, int clientId)> editClient;
-    std::function<void(QWidget*, int ggpId)> showSchedule;
-    std::function<void(QWidget*, const QString& ggpCode)> showRepairs;
-  };
-  Dialogs dialogs;
-
   // ---- commands on the current row
-  void ShowDetail();    // "广告位详情"
-  void ShowClient();    // "顾客资料"
-  void ShowSchedule();  // "广告位发布排期状态", double-click on a row
-  void ShowRepairs();   // "休整情况": the current code, or every repair without a row
+  void ShowDetail();          // "广告位详情"
+  void ShowClient();          // "顾客资料"
+  void ShowSchedule();        // "广告位发布排期状态", double-click on a row
+  void ShowRepairs();         // "休整情况": the current code, or every repair without a row
+  void ShowLatestContract();  // "广告位最新合同"
+  // "+购物车" and "地图定位": the highlighted billboards, or the current one.
+  void AddToCart();
+  void LocateOnMap();
   void ChooseSaler();
   void ChooseClient();  // double-click on "顾客": the client chooser
 
@@ -102,6 +97,7 @@ class BillboardStatusWindow : public ListWindow {
  private:
   void DeclareColumns();
   void UpdateCommands();
+  QList<int> ChosenIds() const;
 
   QList<int> customShown_;  // the SelfDField<n> the list shows
   bool treeReady_ = false;

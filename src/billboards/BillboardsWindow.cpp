@@ -17,23 +17,17 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "billboards/BillboardClassChooser.h"
 #include "billboards/BillboardClasses.h"
-#include "billboards/BillboardEditor.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/CustomColumns.h"
-#include "billboards/RepairsWindow.h"
-#include "billboards/ScheduleChart.h"
 #include "common/AppState.h"
 #include "common/grid/DataGrid.h"
 #include "common/grid/GridExport.h"
 #include "common/grid/GridLayout.h"
 #include "common/grid/GridPrint.h"
-#include "common/ui/DateDialog.h"
-#include "common/ui/NumberDialog.h"
+#include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
-#include "masterdata/AreaChooser.h"
-#include "masterdata/StaffWindow.h"
 
 using namespace BillboardList;
 
@@ -78,22 +72,6 @@ BillboardsWindow::BillboardsWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmGGPMain"));
   setWindowTitle(QStringLiteral("管理广告位"));
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-
-  dialogs.editBillboard = [](QWidget* p, const QString& classCode, int id, int copyFromId) {
-    return EditBillboard(p, classCode, id, copyFromId);
-  };
-  dialogs.selectLeafClass = [](QWidget* p, QString* code) {
-    return ChooseBillboardClass(p, true, code, nullptr);
-  };
-  dialogs.chooseStaff = [](QWidget* p, int* id, QString* name) { return ChooseStaff(p, id, name); };
-  dialogs.selectArea = [](QWidget* p) { return ChooseArea(p); };
-  dialogs.chooseOneBillboard = [](QWidget* p, int* id) { return ChooseOneBillboard(p, id); };
-  dialogs.inputFloat = [](QWidget* p, const QString& prompt, const QString& mask, double& v) {
-    return InputNumber(prompt, mask, v, p);
-  };
-  dialogs.selectDate = [](QWidget* p, QDate& d) { return SelectDate(p, d); };
-  dialogs.showSchedule = [](QWidget* p, int id) { ShowScheduleChart(p, id); };
-  dialogs.showRepairs = [](QWidget* p, const QString& code) { ShowRepairListForCode(p, code); };
 
   // Left: the class tree with its commands.
   auto* left = new QWidget(this);
@@ -207,7 +185,7 @@ BillboardsWindow::BillboardsWindow(QWidget* parent) : QDialog(parent) {
   connect(repair, &QShortcut::activated, this, [this] { RepairCodes(); });
 
   // The custom columns as the company set them, then the user's layout.
-  const CustomColumns custom = CustomColumns::Load();
+  const CustomColumns custom = CustomColumns::Current();
   ApplyCustomColumns(listGrid, custom, actBatchCustom);
   for (int n = 1; n <= CustomColumns::kCount; ++n)
     if (custom.found && custom.field[n - 1].show) customShown_ << n;
@@ -450,7 +428,7 @@ void BillboardsWindow::ApplyRemembered() {
 
 bool BillboardsWindow::ReadyTree() {
   if (!Db()) return false;
-  const Suggestions s = LoadSuggestions(*Db());
+  const BillboardSuggestions s = BillboardStore(*Db()).FilterSuggestions();
   SetItems(cmbType, s.types);
   SetItems(cmbStyle, s.styles);
   SetItems(cmbAddress, s.areas);
@@ -505,7 +483,7 @@ Filters BillboardsWindow::CurrentFilters() const {
 
 void BillboardsWindow::NodeClicked() {
   if (!Db() || !HasScope()) return;
-  SetItems(cmbArea, AreaList(*Db(), CurrentScope()));
+  SetItems(cmbArea, BillboardStore(*Db()).AreasOf(CurrentScope()));
   Reload();
   UpdateButtons();
 }
@@ -513,8 +491,13 @@ void BillboardsWindow::NodeClicked() {
 void BillboardsWindow::Reload() {
   if (!Db() || !HasScope()) return;
   GridDataset rows;
-  // A failed read leaves the list as it was.
-  if (!LoadList(Db()->Connection(), CurrentScope(), CurrentFilters(), customShown_, &rows)) return;
+  QString error;
+  // A failed read keeps the list as it was, and says so.
+  if (!BillboardStore(*Db()).LoadManagementList(CurrentScope(), CurrentFilters(), customShown_,
+                                                &rows, &error)) {
+    ShowError(this, QStringLiteral("读取数据发生错误！") + u'\n' + error);
+    return;
+  }
   ShowRows(std::move(rows), listGrid->CurrentId(), HighlightedIds());
 }
 
@@ -564,7 +547,7 @@ QList<int> BillboardsWindow::HighlightedIds() const { return listGrid->SelectedI
 void BillboardsWindow::Add() {
   const GoodsClass* c = classTree->SelectedClass();
   if (!c || !cmdAdd->isEnabled()) return;
-  if (!dialogs.editBillboard(this, c->Code, -1, 0)) return;
+  if (!Nav().EditBillboard(this, -1, c->Code)) return;
   Reload();
   listGrid->LocateId(App().lastSavedBillboardId);
 }
@@ -575,7 +558,7 @@ void BillboardsWindow::CopyAdd() {
     return;
   }
   const QString classCode = listGrid->CurrentValue(QStringLiteral("ClassCode")).toString();
-  if (!dialogs.editBillboard(this, classCode, -1, listGrid->CurrentId())) return;
+  if (!Nav().EditBillboard(this, -1, classCode, listGrid->CurrentId())) return;
   Reload();
   listGrid->LocateId(App().lastSavedBillboardId);
 }
@@ -587,7 +570,7 @@ void BillboardsWindow::Edit() {
   }
   const int id = listGrid->CurrentId();
   const QString classCode = listGrid->CurrentValue(QStringLiteral("ClassCode")).toString();
-  if (!dialogs.editBillboard(this, classCode, id, 0)) return;
+  if (!Nav().EditBillboard(this, id, classCode)) return;
   Reload();
   listGrid->LocateId(id);
 }
@@ -613,14 +596,14 @@ void BillboardsWindow::RowDoubleClicked() {
 
 void BillboardsWindow::ShowSchedule() {
   const int id = listGrid->CurrentId();
-  if (id > 0) dialogs.showSchedule(this, id);
+  if (id > 0) Nav().ShowScheduleChart(this, id);
 }
 
 void BillboardsWindow::ShowRepairs() {
   const QString code = listGrid->HasCurrentRow()
                            ? listGrid->CurrentValue(QStringLiteral("GGPCode")).toString()
                            : QString();
-  dialogs.showRepairs(this, code);
+  Nav().ShowRepairs(this, code);
 }
 
 void BillboardsWindow::Delete() {
@@ -633,19 +616,20 @@ void BillboardsWindow::Delete() {
   if (!Prompt().Confirm(
           this, QStringLiteral("您确认删除选定广告牌信息[") + code + QStringLiteral("]吗？")))
     return;
-  switch (CheckDelete(*Db(), id)) {
-    case DeleteCheck::ReadError:
+  BillboardStore store(*Db());
+  switch (store.CheckDelete(id).use) {
+    case References::Use::ReadError:
       ShowError(this, QStringLiteral("删除广告牌资料发生错误!"));
       return;
-    case DeleteCheck::UsedInContracts:
+    case References::Use::Used:
       ShowWarning(this,
                   QStringLiteral("选定广告牌资料已经在合同中使用，不能删除，但可以修改启用状态！") +
                       u'\n' + QStringLiteral("修改为禁用状态后，将不能再选择使用！"));
       return;
-    case DeleteCheck::Allowed:
+    case References::Use::Unused:
       break;
   }
-  if (!DeleteBoard(*Db(), id)) {
+  if (!store.Delete(id)) {
     ShowError(this, QStringLiteral("可能该信息已经被使用，不能删除！"));
     return;
   }
@@ -655,10 +639,11 @@ void BillboardsWindow::Delete() {
 void BillboardsWindow::ChangeClass() {
   if (!listGrid->HasCurrentRow() || !Db()) return;
   QString code;
-  if (!dialogs.selectLeafClass(this, &code)) return;
+  if (!Nav().ChooseBillboardClass(this, &code, true)) return;
   QList<int> ids = HighlightedIds();
   if (ids.isEmpty()) ids << listGrid->CurrentId();
-  if (!SetClass(*Db(), ids, code).Ok()) ShowError(this, QStringLiteral("存储数据过程中出现错误！"));
+  if (!BillboardStore(*Db()).SetClass(ids, code).Ok())
+    ShowError(this, QStringLiteral("存储数据过程中出现错误！"));
   Reload();
 }
 
@@ -675,7 +660,7 @@ void BillboardsWindow::RunBatch(const QString& caption) {
     case BatchInput::Delete:
       break;
     case BatchInput::Region:
-      value = dialogs.selectArea(this);
+      value = Nav().ChooseArea(this);
       break;
     case BatchInput::Text: {
       const auto text = Prompt().InputText(this, e->custom ? e->caption : e->prompt,
@@ -685,19 +670,20 @@ void BillboardsWindow::RunBatch(const QString& caption) {
       break;
     }
     case BatchInput::Number: {
-      double v = BatchInitialNumber(*e, listGrid->Value(row, e->field));
-      if (!dialogs.inputFloat(this, e->prompt, e->mask, v)) return;
-      value = v;
+      const auto v = Prompt().Number(this, e->prompt, e->mask,
+                                     BatchInitialNumber(*e, listGrid->Value(row, e->field)));
+      if (!v) return;
+      value = *v;
       break;
     }
     case BatchInput::Date: {
-      QDate d = BatchInitialDate(listGrid->Value(row, e->field));
-      if (!dialogs.selectDate(this, d)) return;
-      value = d;
+      const auto d = Prompt().Date(this, BatchInitialDate(listGrid->Value(row, e->field)));
+      if (!d) return;
+      value = *d;
       break;
     }
   }
-  const WriteResult r = WriteBatch(*Db(), *e, ids, value);
+  const WriteResult r = BillboardStore(*Db()).WriteBatch(*e, ids, value);
   if (!r.Ok()) ShowError(this, QStringLiteral("存储数据过程中出现错误！"));
   if (r.written > 0 || deleting) Reload();
 }
@@ -706,8 +692,8 @@ void BillboardsWindow::BindPosition() {
   if (!listGrid->HasCurrentRow() || !Db()) return;
   const int id = listGrid->CurrentId();
   int target = 0;
-  if (!dialogs.chooseOneBillboard(this, &target)) return;
-  if (!SetPositionBinding(*Db(), id, target)) return;
+  if (!Nav().ChooseOneBillboard(this, &target)) return;
+  if (!BillboardStore(*Db()).SetPositionBinding(id, target)) return;
   Reload();
   listGrid->LocateId(id);
 }
@@ -715,7 +701,7 @@ void BillboardsWindow::BindPosition() {
 void BillboardsWindow::UnbindPosition() {
   if (!listGrid->HasCurrentRow() || !Db()) return;
   const int id = listGrid->CurrentId();
-  if (!SetPositionBinding(*Db(), id, 0)) return;
+  if (!BillboardStore(*Db()).SetPositionBinding(id, 0)) return;
   Reload();
   listGrid->LocateId(id);
 }
@@ -727,8 +713,8 @@ void BillboardsWindow::AssignSaler() {
   }
   int salerId = 0;
   QString name;
-  if (!dialogs.chooseStaff(this, &salerId, &name)) return;
-  if (!SetSaler(*Db(), HighlightedIds(), salerId).Ok())
+  if (!Nav().ChooseStaff(this, &salerId, &name)) return;
+  if (!BillboardStore(*Db()).SetSaler(HighlightedIds(), salerId).Ok())
     ShowError(this, QStringLiteral("保存数据过程中出现错误！"));
   Reload();
 }
@@ -743,7 +729,7 @@ void BillboardsWindow::Choose() {
     const std::vector<ChosenBoardLine> lines =
         mode_ == BillboardList::Mode::ListMulti ? SelectedLines() : std::vector<ChosenBoardLine>{};
     if (!ChosenBoardsFile::Save(ChosenBoardsFile::PathIn(Db()->AppDir()), lines) ||
-        !MarkSelected(*Db(), HighlightedIds()).Ok()) {
+        !BillboardStore(*Db()).MarkSelected(HighlightedIds()).Ok()) {
       ShowError(this, QStringLiteral("存储数据发生错误！"));
       return;
     }
@@ -757,8 +743,8 @@ void BillboardsWindow::Choose() {
 
 bool BillboardsWindow::OnTicked(int row, const QVariant& value) {
   if (!Db()) return false;
-  return SetSelectStu(*Db(), listGrid->Value(row, QStringLiteral("ID")).toInt(),
-                      value.toInt() != 0);
+  return BillboardStore(*Db()).SetSelectStu(listGrid->Value(row, QStringLiteral("ID")).toInt(),
+                                            value.toInt() != 0);
 }
 
 // ---------------------------------------------------------------- collected list
@@ -833,7 +819,7 @@ void BillboardsWindow::RepairCodes() {
   QList<int> ids;
   for (int row = 0; row < listGrid->RowCount(); ++row)
     ids << listGrid->Value(row, QStringLiteral("ID")).toInt();
-  if (!BillboardList::RepairCodes(*Db(), ids).Ok())
+  if (!BillboardStore(*Db()).RepairCodes(ids).Ok())
     ShowError(this, QStringLiteral("存储数据过程中出现错误！"));
   Reload();
 }
@@ -870,7 +856,7 @@ bool ChooseOneBillboard(QWidget* parent, int* id, QString* code, QString* addres
 
 bool ChooseBillboardLines(QWidget* parent, std::vector<ChosenBoardLine>* lines) {
   if (!Db()) return false;
-  ResetSelectStu(*Db());
+  BillboardStore(*Db()).ResetSelectStu();
   return OpenBillboardsWindow(parent, BillboardList::Mode::ListMulti, [&](BillboardsWindow& w) {
     if (lines) *lines = w.SelectedLines();
   });
@@ -878,10 +864,10 @@ bool ChooseBillboardLines(QWidget* parent, std::vector<ChosenBoardLine>* lines) 
 
 bool ChooseTickedBillboards(QWidget* parent, QList<int>* ids) {
   if (!Db()) return false;
-  ResetSelectStu(*Db());
+  BillboardStore(*Db()).ResetSelectStu();
   if (!OpenBillboardsWindow(parent, BillboardList::Mode::TickedMulti)) return false;
   bool ok = false;
-  const QList<int> marked = MarkedBoards(*Db(), &ok);
+  const QList<int> marked = BillboardStore(*Db()).MarkedBoards(&ok);
   if (ids) *ids = marked;
   return ok;
 }

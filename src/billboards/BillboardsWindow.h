@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -49,8 +48,8 @@ class QPushButton;
 // they set SelectStu = 0 on every billboard before the window opens; "选中(&S)"
 // sets SelectStu = 1 on the highlighted (and ticked) billboards and writes
 // DB/SelectGGP.Dat (empty in the ticked mode). A caller that follows the
-// protocol by hand uses BillboardList::ResetSelectStu, OpenBillboardsWindow and
-// BillboardList::MarkedBoards / ChosenBoardsFile::Load.
+// protocol by hand uses BillboardStore::ResetSelectStu, OpenBillboardsWindow and
+// BillboardStore::MarkedBoards / ChosenBoardsFile::Load.
 // ---------------------------------------------------------------------------
 
 void ManageBillboards(QWidget* parent);
@@ -88,21 +87,6 @@ class BillboardsWindow : public QDialog {
   BillboardList::Filters CurrentFilters() const;
   BillboardList::ClassScope CurrentScope() const;
   bool HasScope() const;  // a tree node is selected
-
-  // The dialogs the commands open, replaceable (tests answer them).
-  struct Dialogs {
-    std::function<bool(QWidget*, const QString& classCode, int id, int copyFromId)> editBillboard;
-    std::function<bool(QWidget*, QString* code)> selectLeafClass;
-    std::function<bool(QWidget*, int* id, QString* name)> chooseStaff;
-    std::function<QString(QWidget*)> selectArea;
-    std::function<bool(QWidget*, int* id)> chooseOneBillboard;
-    std::function<bool(QWidget*, const QString& prompt, const QString& mask, double& value)>
-        inputFloat;
-    std::function<bool(QWidget*, QDate& date)> selectDate;
-    std::function<void(QWidget*, int ggpId)> showSchedule;
-    std::function<void(QWidget*, const QString& ggpCode)> showRepairs;
-  };
-  Dialogs dialogs;
 
   // ---- commands
   void NodeClicked();  // a tree node or any filter change: area list, then the list

@@ -10,6 +10,7 @@
 #include "common/grid/DataGrid.h"
 #include "datastore/AppFolder.h"
 #include "datastore/Database.h"
+#include "datastore/RowWriter.h"
 
 int CustomColumn::Width() const {
   bool ok = false;
@@ -27,16 +28,18 @@ bool CustomColumns::AnyShown() const {
 
 QString CustomColumns::FieldName(int n) { return QStringLiteral("SelfDField%1").arg(n); }
 
-CustomColumns CustomColumns::Load(Database* dm) {
+CustomColumns CustomColumns::Current() {
+  return Db() ? CustomColumnStore(*Db()).Load() : CustomColumns();
+}
+
+CustomColumns CustomColumnStore::Load() const {
   CustomColumns out;
-  if (!dm) dm = Db();
-  if (!dm) return out;
-  QSqlQuery q(dm->Connection());
-  if (!q.exec(QStringLiteral("select * from TSelfDataField order by rowid")) || !q.next())
+  QSqlQuery q(db_.Connection());
+  if (!RunQuery(q, QStringLiteral("select * from TSelfDataField order by rowid")) || !q.next())
     return out;
   out.found = true;
   const QSqlRecord r = q.record();
-  for (int n = 1; n <= kCount; ++n) {
+  for (int n = 1; n <= CustomColumns::kCount; ++n) {
     CustomColumn& f = out.field[n - 1];
     f.show = q.value(r.indexOf(QStringLiteral("ShowField%1").arg(n))).toInt() != 0;
     f.name = q.value(r.indexOf(QStringLiteral("FieldName%1").arg(n))).toString();
@@ -45,38 +48,43 @@ CustomColumns CustomColumns::Load(Database* dm) {
   return out;
 }
 
-bool CustomColumns::Save(Database& dm, QString* error) {
-  QStringList columns;
+bool CustomColumnStore::Save(CustomColumns* columns, QString* error) {
+  ColumnValues row;
+  QStringList sets;
   QVariantList values;
-  for (int n = 1; n <= kCount; ++n) {
-    CustomColumn& f = field[n - 1];
-    if (f.widthText.trimmed().isEmpty()) f.widthText = QString::number(kDefaultWidth);
-    columns << QStringLiteral("ShowField%1").arg(n) << QStringLiteral("FieldName%1").arg(n)
-            << QStringLiteral("FieldWidth%1").arg(n);
-    values << (f.show ? 1 : 0) << f.name.left(kNameLength) << f.widthText;
+  for (int n = 1; n <= CustomColumns::kCount; ++n) {
+    CustomColumn& f = columns->field[n - 1];
+    if (f.widthText.trimmed().isEmpty())
+      f.widthText = QString::number(CustomColumns::kDefaultWidth);
+    row.Set(QStringLiteral("ShowField%1").arg(n), f.show ? 1 : 0)
+        .SetText(QStringLiteral("FieldName%1").arg(n), f.name.left(CustomColumns::kNameLength))
+        .SetText(QStringLiteral("FieldWidth%1").arg(n), f.widthText);
   }
-  QSqlQuery q(dm.Connection());
-  if (!q.exec(QStringLiteral("select count(*) from TSelfDataField")) || !q.next()) {
-    if (error) *error = q.lastError().text();
+  QSqlQuery q(db_.Connection());
+  if (!RunQuery(q, QStringLiteral("select count(*) from TSelfDataField"), {}, error) || !q.next())
+    return false;
+  const bool exists = q.value(0).toInt() > 0;
+  q.finish();
+  if (exists) {
+    // The settings row has no ID: the first row is the one read.
+    for (const auto& [column, value] : row.Values()) {
+      sets << column + QStringLiteral("=?");
+      values << value;
+    }
+    if (!db_.Execute(QStringLiteral("update TSelfDataField set %1 where rowid=(select min(rowid) "
+                                    "from TSelfDataField)")
+                         .arg(sets.join(u',')),
+                     values, error))
+      return false;
+  } else if (!InsertRow(db_, QStringLiteral("TSelfDataField"), row, nullptr, error)) {
     return false;
   }
-  const bool exists = q.value(0).toInt() > 0;
-  if (exists) {
-    q.prepare(QStringLiteral("update TSelfDataField set %1=? where rowid=(select min(rowid) from "
-                             "TSelfDataField)")
-                  .arg(columns.join(QStringLiteral("=?, "))));
-  } else {
-    q.prepare(
-        QStringLiteral("insert into TSelfDataField (%1) values (%2)")
-            .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')));
-  }
-  if (!ExecPrepared(q, values, error)) return false;
-  found = true;
-  // The layout file has been written as BillboardList.Txt and BillboardList.txt; a stale
+  columns->found = true;
+  // The layout file has been written as GGPMain.Txt and GGPMain.txt; a stale
   // one under either spelling would bring the old titles back.
-  QDir db(AppFolder::DbDir(dm.AppDir()));
-  for (const QString& name : db.entryList({QStringLiteral("GGPMain.txt")}, QDir::Files))
-    QFile::remove(db.filePath(name));
+  QDir dir(AppFolder::DbDir(db_.AppDir()));
+  for (const QString& name : dir.entryList({QStringLiteral("GGPMain.txt")}, QDir::Files))
+    QFile::remove(dir.filePath(name));
   return true;
 }
 
@@ -97,4 +105,4 @@ void ApplyCustomColumns(DataGrid* grid, const CustomColumns& fields,
   }
 }
 
-void ApplyCustomColumns(DataGrid* grid) { ApplyCustomColumns(grid, CustomColumns::Load()); }
+void ApplyCustomColumns(DataGrid* grid) { ApplyCustomColumns(grid, CustomColumns::Current()); }

@@ -30,13 +30,25 @@ struct CustomColumns {
   bool AnyShown() const;
   static QString FieldName(int n);  // "SelfDField<n>", n from 1
 
-  // Reads the settings row of the current data module (Db() when null).
-  static CustomColumns Load(Database* dm = nullptr);
+  // The settings of the current data module (none without one).
+  static CustomColumns Current();
+};
+
+// The custom-column settings (the one row of TSelfDataField).
+class CustomColumnStore {
+ public:
+  explicit CustomColumnStore(Database& db) : db_(db) {}
+
+  CustomColumns Load() const;
   // Writes all 72 values into the first row, creating it when the table is
-  // empty; an empty width is stored as "66". Then the management window's
-  // saved column layout is removed, so that it shows the new titles and
-  // widths in its designed order. False with the database's text in *error.
-  bool Save(Database& dm, QString* error);
+  // empty; an empty width is stored as "66" (also in *columns). Then the
+  // management window's saved column layout is removed, so that it shows the
+  // new titles and widths in its designed order. False with the database's
+  // text in *error.
+  bool Save(CustomColumns* columns, QString* error);
+
+ private:
+  Database& db_;
 };
 
 // Applies the settings to a billboard list: the column bound to SelfDField<n>

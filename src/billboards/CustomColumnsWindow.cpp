@@ -100,7 +100,7 @@ CustomColumnsWindow::CustomColumnsWindow(QWidget* parent) : QDialog(parent) {
 }
 
 bool CustomColumnsWindow::ReadyData() {
-  const CustomColumns s = CustomColumns::Load();
+  const CustomColumns s = CustomColumns::Current();
   if (!s.found) return true;
   for (int i = 0; i < CustomColumns::kCount; ++i) {
     EditName[i]->setText(s.field[i].name);
@@ -120,7 +120,7 @@ bool CustomColumnsWindow::SaveData() {
     s.field[i].widthText = EditWidth[i]->text();
   }
   QString error;
-  if (!Db() || !s.Save(*Db(), &error)) {
+  if (!Db() || !CustomColumnStore(*Db()).Save(&s, &error)) {
     ShowError(this, QStringLiteral("存储数据发生错误！") + u'\n' + error);
     return false;
   }

@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 
 // "自定义数据列设置" (menu "广告位自定义列设置"): names, widths and use of the
-// 24 custom billboard columns. The settings themselves, CustomColumns::Load()
+// 24 custom billboard columns. The settings themselves, CustomColumns::Current()
 // and ApplyCustomColumns() for the lists are in billboards/CustomColumns.h.
 class CustomColumnsWindow : public QDialog {
   Q_OBJECT

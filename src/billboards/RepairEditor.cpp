@@ -14,12 +14,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "billboards/BillboardStore.h"
+#include "billboards/RepairStore.h"
+#include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
-#include "masterdata/StaffWindow.h"
-#include "masterdata/SuppliersWindow.h"
 
 namespace {
 
@@ -265,26 +266,23 @@ RepairEditor::RepairEditor(QWidget* parent) : QDialog(parent) {
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   InstallEnterAsTab(this);
 
-  // The billboard chooser arrives with the billboard management window.
-  cmdChooseBillboard->setEnabled(false);
-  cmdChooseBillboard->setToolTip(QStringLiteral("该功能尚未提供"));
-  dialogs.chooseSupplier = [](QWidget* p, int* id, QString* name) {
-    return ChooseSupplier(p, id, name);
-  };
-  dialogs.chooseStaff = [](QWidget* p, int* id, QString* name) { return ChooseStaff(p, id, name); };
+  cmdChooseBillboard->setEnabled(Nav().Offered(Navigator::Destination::Billboards));
+  cmdSelProv->setEnabled(Nav().Offered(Navigator::Destination::MasterData));
+  cmdSelZXR->setEnabled(Nav().Offered(Navigator::Destination::MasterData));
   resize(820, 0);
 }
 
 bool RepairEditor::ReadyData() {
   if (!Db()) return false;
-  cmbOpName->addItems(Repairs::RecorderNames(*Db()));
+  const RepairStore store(*Db());
+  cmbOpName->addItems(store.RecorderNames());
   Repairs::Record r;
   if (SelID > 0) {
-    if (Repairs::Read(*Db(), SelID, &r) != Repairs::ReadResult::Found) {
+    if (store.Read(SelID, &r) != ReadResult::Found) {
       ShowError(this, kReadError);
       return false;
     }
-  } else if (!Repairs::NewRecord(*Db(), Dates::Now(), DefaultBillboardCode, FZID, &r)) {
+  } else if (!store.NewRecord(Dates::Now(), DefaultBillboardCode, FZID, &r)) {
     ShowError(this, kReadError);
     return false;
   }
@@ -389,20 +387,19 @@ void RepairEditor::RoundCost() {
 void RepairEditor::ChooseBoard() {
   int id = 0;
   QString code, address;
-  if (!dialogs.chooseBillboard || !dialogs.chooseBillboard(this, &id, &code, &address) || id <= 0)
-    return;
+  if (!Nav().ChooseOneBillboard(this, &id, &code, &address) || id <= 0) return;
   SelBillboardId = id;
   EditCode->setText(code);
   EditAddress->setText(address);
   Repairs::Board board;
-  EditArea->setText(Db() && Repairs::FindBoardById(*Db(), id, &board) ? board.areaClass
-                                                                      : QString());
+  EditArea->setText(Db() && BillboardStore(*Db()).FindById(id, &board) ? board.areaClass
+                                                                       : QString());
 }
 
 void RepairEditor::ChooseContractor() {
   int id = 0;
   QString name;
-  if (!dialogs.chooseSupplier || !dialogs.chooseSupplier(this, &id, &name)) return;
+  if (!Nav().ChooseSupplier(this, &id, &name)) return;
   SelProvID = id;
   provName_ = name;
   EditProv->setText(name);
@@ -411,7 +408,7 @@ void RepairEditor::ChooseContractor() {
 void RepairEditor::ChooseExecutor() {
   int id = 0;
   QString name;
-  if (!dialogs.chooseStaff || !dialogs.chooseStaff(this, &id, &name)) return;
+  if (!Nav().ChooseStaff(this, &id, &name)) return;
   SelZXRID = id;
   zxrName_ = name;
   EditZXR->setText(name);
@@ -432,7 +429,7 @@ bool RepairEditor::SaveData() {
     return false;
   }
   QString error;
-  if (!Repairs::Save(*Db(), &r, &error)) {
+  if (!RepairStore(*Db()).Save(&r, &error)) {
     ShowError(this, QStringLiteral("存储数据发生错误！"));
     return false;
   }

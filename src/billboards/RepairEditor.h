@@ -35,14 +35,6 @@ class RepairEditor : public QDialog {
   bool ReadyData();  // false after a read error (shown): the editor is not shown
   bool SaveData();   // checks and writes; false when refused or failed (shown)
 
-  // The pickers the commands open, replaceable (tests answer them).
-  struct Dialogs {
-    std::function<bool(QWidget*, int* id, QString* code, QString* address)> chooseBillboard;
-    std::function<bool(QWidget*, int* id, QString* name)> chooseSupplier;
-    std::function<bool(QWidget*, int* id, QString* name)> chooseStaff;
-  };
-  Dialogs dialogs;
-
   // Commands.
   void ChooseBoard();       // the button beside the code, a double-click on code, area or address
   void ChooseContractor();  // 受托单位

@@ -5,13 +5,11 @@
 #include <QStringList>
 #include <array>
 
-#include "common/grid/DataGridData.h"
+#include "billboards/BillboardStore.h"
 
-class Database;
-
-// Repair records (TXZDetail): the queries, checks and writes of the repair
-// list "修整情况表" and its editor "新增/修改休整信息". A repair never changes
-// a billboard's occupancy.
+// Repair records (TXZDetail) as the repair list "修整情况表" and its editor
+// "新增/修改休整信息" handle them; RepairStore reads and writes them. A repair
+// never changes a billboard's occupancy.
 namespace Repairs {
 
 // SGType and SGStu as the lists show them; the stored value is the index.
@@ -32,22 +30,8 @@ struct ListFilters {
   bool periodOn = true;  // "登记期间": from <= OcrTime < the day after to
   QDate from, to;
 };
-// Every repair with the billboard's code, address, area, route and type, the
-// contractor's name and the executor's name, newest registration first.
-GridQuery ListQuery(const ListFilters& filters);
-
-// Deletes one repair. False with the database's text on failure.
-bool Delete(Database& dm, int id, QString* error = nullptr);
-
 // A billboard as the editor shows it beside a repair.
-struct Board {
-  int id = 0;
-  QString code, areaClass, address;
-};
-// The billboard with exactly this code (the lowest ID when several carry it);
-// false when there is none or it cannot be read.
-bool FindBoardByCode(Database& dm, const QString& code, Board* board);
-bool FindBoardById(Database& dm, int id, Board* board);
+using Board = BillboardRef;
 
 // One repair as the editor handles it. Day numbers below 100 mean "no date".
 struct Record {
@@ -73,20 +57,6 @@ struct Record {
 // The cost as stored: the nearest whole number, halves away from zero.
 qint64 WholeCost(double total);
 
-enum class ReadResult { Found, NotFound, ReadError };
-ReadResult Read(Database& dm, int id, Record* record);
-
-// A new repair registered at `now`: repair date and contract signing date
-// `now`, no completion or acceptance date, kind 维护, 未开工. With a default
-// code, the billboard with exactly that code when there is one. With a copy
-// source, every field of the source except that the copy is registered at
-// `now`; a source that cannot be read is left out. False on a read error.
-bool NewRecord(Database& dm, double now, const QString& defaultCode, int copyFromId,
-               Record* record);
-
-// The names already used as 登记人, for the editor's list.
-QStringList RecorderNames(Database& dm);
-
 enum class Field { None, Board, Content };
 struct Problem {
   Field field = Field::None;
@@ -94,10 +64,5 @@ struct Problem {
 };
 // The first reason the record cannot be saved.
 Problem Validate(const Record& record);
-
-// Inserts or updates the repair; the cost goes in as a whole number and the
-// paid total as the sum of the payments. On success record->id is the stored
-// ID; on failure nothing is written and *error holds the database's text.
-bool Save(Database& dm, Record* record, QString* error = nullptr);
 
 }  // namespace Repairs

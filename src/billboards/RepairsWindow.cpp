@@ -9,11 +9,12 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "billboards/BillboardEditor.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/RepairEditor.h"
+#include "billboards/RepairStore.h"
+#include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
-#include "masterdata/SuppliersWindow.h"
 
 namespace {
 
@@ -136,13 +137,6 @@ RepairsWindow::RepairsWindow(QWidget* parent) : ListDialog(parent) {
   connect(g, &DataGrid::Reloaded, this, [this] { UpdateButtons(); });
   connect(cmdSelProv, &QToolButton::clicked, this, &RepairsWindow::ChooseContractor);
 
-  dialogs.editRepair = [](QWidget* w, int id, const QString& code, int copyFrom, int* saved) {
-    return EditRepair(w, id, code, copyFrom, saved);
-  };
-  dialogs.editBillboard = [](QWidget* w, int ggpId) { return EditBillboard(w, ggpId); };
-  dialogs.chooseSupplier = [](QWidget* w, int* id, QString* name) {
-    return ChooseSupplier(w, id, name);
-  };
   UpdateButtons();
   resize(1400, 760);
 }
@@ -165,7 +159,11 @@ Repairs::ListFilters RepairsWindow::Filters() const {
   return f;
 }
 
-GridQuery RepairsWindow::BuildQuery() { return Repairs::ListQuery(Filters()); }
+GridQuery RepairsWindow::BuildQuery() { return RepairStore::ListQuery(Filters()); }
+
+bool RepairsWindow::OpenEditor(int id, const QString& defaultCode, int copyFromId, int* saved) {
+  return EditRepair(this, id, defaultCode, copyFromId, saved);
+}
 
 void RepairsWindow::UpdateButtons() {
   const bool row = Grid()->HasCurrentRow();
@@ -179,28 +177,28 @@ void RepairsWindow::Reload(int locateId) {
 
 void RepairsWindow::Add() {
   int saved = 0;
-  if (dialogs.editRepair(this, -1, SelBillboardCode, 0, &saved)) Reload(saved);
+  if (OpenEditor(-1, SelBillboardCode, 0, &saved)) Reload(saved);
 }
 
 void RepairsWindow::CopyAdd() {
   const int id = Grid()->CurrentId();
   if (id <= 0) return;
   int saved = 0;
-  if (dialogs.editRepair(this, -1, QString(), id, &saved)) Reload(saved);
+  if (OpenEditor(-1, QString(), id, &saved)) Reload(saved);
 }
 
 void RepairsWindow::Edit() {
   const int id = Grid()->CurrentId();
   if (id <= 0) return;
   int saved = 0;
-  if (dialogs.editRepair(this, id, SelBillboardCode, 0, &saved)) Reload(id);
+  if (OpenEditor(id, SelBillboardCode, 0, &saved)) Reload(id);
 }
 
 void RepairsWindow::Delete() {
   const int id = Grid()->CurrentId();
   if (id <= 0 || !Db()) return;
   if (!Prompt().Confirm(this, QStringLiteral("您确认删除选定休整记录资料吗？"))) return;
-  if (!Repairs::Delete(*Db(), id)) ShowError(this, QStringLiteral("删除数据失败！"));
+  if (!RepairStore(*Db()).Delete(id)) ShowError(this, QStringLiteral("删除数据失败！"));
   Reload();
 }
 
@@ -208,13 +206,13 @@ void RepairsWindow::ShowBillboard() {
   const int ggpId = Grid()->CurrentValue(QStringLiteral("GGPID")).toInt();
   const int id = Grid()->CurrentId();
   if (ggpId <= 0) return;
-  if (dialogs.editBillboard(this, ggpId)) Reload(id);
+  if (Nav().EditBillboard(this, ggpId)) Reload(id);
 }
 
 void RepairsWindow::ChooseContractor() {
   int id = 0;
   QString name;
-  if (!dialogs.chooseSupplier || !dialogs.chooseSupplier(this, &id, &name)) return;
+  if (!Nav().ChooseSupplier(this, &id, &name)) return;
   EditProv->setText(name);
   Panel()->RunQuery();
 }
@@ -231,6 +229,6 @@ void ShowRepairListForCode(QWidget* parent, const QString& ggpCode) {
 void ShowRepairList(QWidget* parent, int ggpId) {
   Repairs::Board board;
   const QString code =
-      ggpId > 0 && Db() && Repairs::FindBoardById(*Db(), ggpId, &board) ? board.code : QString();
+      ggpId > 0 && Db() && BillboardStore(*Db()).FindById(ggpId, &board) ? board.code : QString();
   ShowRepairListForCode(parent, code);
 }

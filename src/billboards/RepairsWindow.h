@@ -39,15 +39,6 @@ class RepairsWindow : public ListDialog {
 
   Repairs::ListFilters Filters() const;
 
-  // The editors the commands open, replaceable (tests answer them).
-  struct Dialogs {
-    // (parent, id or -1, default code, copy source or 0, saved id) -> saved
-    std::function<bool(QWidget*, int, const QString&, int, int*)> editRepair;
-    std::function<bool(QWidget*, int ggpId)> editBillboard;
-    std::function<bool(QWidget*, int* id, QString* name)> chooseSupplier;
-  };
-  Dialogs dialogs;
-
   // ---- commands
   void Add();               // "新增"
   void CopyAdd();           // "复制新增"
@@ -65,6 +56,9 @@ class RepairsWindow : public ListDialog {
 
  protected:
   GridQuery BuildQuery() override;
+  // Opens the repair editor (id -1 for a new repair, with a default code or a
+  // copy source); true when saved, the saved ID in *saved. Tests stand in.
+  virtual bool OpenEditor(int id, const QString& defaultCode, int copyFromId, int* saved);
 
  private:
   void UpdateButtons();

@@ -4,21 +4,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "billboards/BillboardEditor.h"
 #include "billboards/BillboardStatusWindow.h"
-#include "billboards/ScheduleChart.h"
+#include "billboards/BillboardStore.h"
 #include "common/grid/DataGrid.h"
 #include "common/grid/ListWindow.h"
+#include "common/ui/Navigator.h"
 #include "datastore/Database.h"
-#include "masterdata/StaffWindow.h"
 
 IdleAlarmsWindow::IdleAlarmsWindow(QWidget* parent) : ListWindow(parent) {
   setObjectName(QStringLiteral("frmIdleHint"));
   setWindowTitle(QStringLiteral("广告位空闲报警提示"));
-
-  dialogs.editBillboard = [](QWidget* p, int id) { return EditBillboard(p, id); };
-  dialogs.chooseStaff = [](QWidget* p, int* id, QString* name) { return ChooseStaff(p, id, name); };
-  dialogs.showSchedule = [](QWidget* p, int id) { ShowScheduleChart(p, id); };
 
   ListPanel* p = Panel();
   EditCode = p->AddFilterEdit(QStringLiteral("编码"), 90);
@@ -49,14 +44,13 @@ IdleAlarmsWindow::IdleAlarmsWindow(QWidget* parent) : ListWindow(parent) {
   connect(EditSaler, &ChooserEdit::ChooseRequested, this, [this] { ChooseSaler(); });
 
   cmdDetail = p->AddCommand(QStringLiteral("广告位详情"), [this] { ShowDetail(); });
-  cmdContract = p->AddCommand(QStringLiteral("广告位最新合同"), [] {});
+  cmdContract = p->AddCommand(QStringLiteral("广告位最新合同"), [this] { ShowLatestContract(); });
   cmdSchedule = p->AddCommand(QStringLiteral("广告位发布排期状态"), [this] { ShowSchedule(); });
-  cmdCart = p->AddCommand(QStringLiteral("+购物车"), [] {});
+  cmdCart = p->AddCommand(QStringLiteral("+购物车"), [this] { AddToCart(); });
   cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
   cmdContract->setObjectName(QStringLiteral("cmdContract"));
   cmdSchedule->setObjectName(QStringLiteral("cmdSchedule"));
   cmdCart->setObjectName(QStringLiteral("cmdCart"));
-  for (QPushButton* b : {cmdContract, cmdCart}) DisableUntilAvailable(b);
   p->cmdPrint->hide();  // printing is in the list's menu
 
   DataGrid* g = Grid();
@@ -83,7 +77,10 @@ IdleAlarmsWindow::IdleAlarmsWindow(QWidget* parent) : ListWindow(parent) {
           .FooterSum(QStringLiteral("0")),
   });
   auto updateCommands = [this] {
-    for (QPushButton* b : {cmdDetail, cmdSchedule}) b->setEnabled(Grid()->HasCurrentRow());
+    const bool row = Grid()->HasCurrentRow();
+    for (QPushButton* b : {cmdDetail, cmdSchedule}) b->setEnabled(row);
+    EnableIfOffered(cmdContract, Navigator::Destination::Contracts, row);
+    EnableIfOffered(cmdCart, Navigator::Destination::Cart, row);
   };
   connect(g, &DataGrid::CurrentRowChanged, this, updateCommands);
   connect(g, &DataGrid::Reloaded, this, updateCommands);
@@ -97,7 +94,7 @@ QSize IdleAlarmsWindow::sizeHint() const { return ChildSize({1130, 720}); }
 
 bool IdleAlarmsWindow::ReadyData() {
   if (!Db()) return false;
-  const BillboardStatus::Suggestions s = BillboardStatus::LoadSuggestions(*Db());
+  const BillboardSuggestions s = BillboardStore(*Db()).FilterSuggestions();
   SetSuggestions(cmbPlace, s.areas);
   SetSuggestions(cmbType, s.types);
   SetSuggestions(cmbStyle, s.styles);
@@ -111,11 +108,11 @@ bool IdleAlarmsWindow::ReadyData() {
 
 bool IdleAlarmsWindow::LoadRows(GridDataset* rows, QString* error) {
   if (!Db()) return false;
-  return IdleAlarms::LoadList(Db()->Connection(), CurrentFilters(), rows, error);
+  return BillboardStore(*Db()).LoadIdleAlarms(CurrentFilters(), rows, error);
 }
 
-IdleAlarms::Filters IdleAlarmsWindow::CurrentFilters() const {
-  IdleAlarms::Filters f;
+BillboardFilter IdleAlarmsWindow::CurrentFilters() const {
+  BillboardFilter f;
   f.code = EditCode->text();
   f.place = cmbPlace->currentText();
   f.type = cmbType->currentText();
@@ -130,18 +127,28 @@ IdleAlarms::Filters IdleAlarmsWindow::CurrentFilters() const {
 
 void IdleAlarmsWindow::ShowDetail() {
   const int id = Grid()->CurrentId();
-  if (id > 0) dialogs.editBillboard(this, id);
+  if (id > 0) Nav().EditBillboard(this, id);
+}
+
+void IdleAlarmsWindow::ShowLatestContract() {
+  const int id = Grid()->CurrentId();
+  if (id > 0) Nav().ShowLatestContract(this, id);
+}
+
+void IdleAlarmsWindow::AddToCart() {
+  const int id = Grid()->CurrentId();
+  if (id > 0) Nav().AddToCart(this, {id});
 }
 
 void IdleAlarmsWindow::ShowSchedule() {
   const int id = Grid()->CurrentId();
-  if (id > 0) dialogs.showSchedule(this, id);
+  if (id > 0) Nav().ShowScheduleChart(this, id);
 }
 
 void IdleAlarmsWindow::ChooseSaler() {
   int id = 0;
   QString name;
-  if (!dialogs.chooseStaff(this, &id, &name)) return;
+  if (!Nav().ChooseStaff(this, &id, &name)) return;
   EditSaler->setText(name);
   Panel()->RunQuery();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
+#include "billboards/BillboardFilter.h"
 #include "common/grid/ListWindow.h"
-#include "reminders/IdleAlarms.h"
 
 class ChooserEdit;
 class QComboBox;
@@ -12,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 // "广告位空闲报警提示" (menu and toolbar "空闲报警"): the enabled billboards
-// with unsold capacity right now. The logic is in reminders/IdleAlarms.h.
+// with unsold capacity right now (BillboardStore::LoadIdleAlarms).
 class IdleAlarmsWindow : public ListWindow {
   Q_OBJECT
  public:
@@ -21,18 +20,12 @@ class IdleAlarmsWindow : public ListWindow {
   // Loads the filter suggestions and runs the query without filters. A read
   // error leaves the list empty, without a message; the window opens.
   bool ReadyData();
-  IdleAlarms::Filters CurrentFilters() const;
+  BillboardFilter CurrentFilters() const;
 
-  // The dialogs the commands open, replaceable (tests answer them).
-  struct Dialogs {
-    std::function<bool(QWidget*, int ggpId)> editBillboard;
-    std::function<bool(QWidget*, int* id, QString* name)> chooseStaff;
-    std::function<void(QWidget*, int ggpId)> showSchedule;
-  };
-  Dialogs dialogs;
-
-  void ShowDetail();    // "广告位详情"
-  void ShowSchedule();  // "广告位发布排期状态", double-click on a row
+  void ShowDetail();          // "广告位详情"
+  void ShowSchedule();        // "广告位发布排期状态", double-click on a row
+  void ShowLatestContract();  // "广告位最新合同"
+  void AddToCart();           // "+购物车": the current billboard
   void ChooseSaler();
 
   // ---- controls

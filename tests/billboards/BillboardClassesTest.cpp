@@ -54,7 +54,7 @@ TEST(BillboardClassCodes, NextCodeFollowsTheGreatestSibling) {
     for (const QString& code : c.existing)
       AddClass(f, code, QStringLiteral("类") + code, static_cast<int>(code.size() / 4 - 1));
     QString error;
-    EXPECT_EQ(BillboardClasses::GetMaxNum(f.Dm(), c.parent, &error), c.expected) << c.what;
+    EXPECT_EQ(BillboardClassStore(f.Dm()).NextCode(c.parent, &error), c.expected) << c.what;
   }
 }
 
@@ -64,7 +64,7 @@ TEST(BillboardClassCodes, RootsStoredWithoutParentCodeCount) {
       "insert into TGGPClass (TypeCode, TypeName, ParTypeCode, nLeveal) values "
       "('0004', '旧', NULL, 0)");
   QString error;
-  EXPECT_EQ(BillboardClasses::GetMaxNum(f.Dm(), QString(), &error), "0005");
+  EXPECT_EQ(BillboardClassStore(f.Dm()).NextCode(QString(), &error), "0005");
 }
 
 class ClassTreeTest : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "billboards/AttachmentFiles.h"
 #include "billboards/BillboardEditor.h"
 #include "billboards/BillboardEditorLogic.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/CustomColumns.h"
 #include "billboards/TestPicture.h"
 #include "common/AppState.h"
@@ -27,8 +28,8 @@
 #include "common/text/Pinyin.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Dates.h"
-#include "masterdata/AreaChooser.h"
-#include "masterdata/StaffWindow.h"
+#include "datastore/RowWriter.h"
+#include "support/ScriptedNavigator.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
 
@@ -130,18 +131,21 @@ TEST_F(BillboardEditorTest, NextCodeCountsOnFromTheGreatestNumericTail) {
       {{"SC0050", "S_0007"}, "S_", "S_0008"},     // _ is no wildcard
       {{"SC9999"}, "SC", "SC10000"},              // past 9999: all digits
       {{"SC0050"}, "SC'); delete from TGGP; --", "SC'); delete from TGGP; --0001"},
+      // A prefix character outside the BMP is one character, not two.
+      {{"𠀀A0007", "𠀀A0012"}, "𠀀A", "𠀀A0013"},
+      {{"号𠀀0041"}, "号𠀀", "号𠀀0042"},
   };
   for (const Case& c : cases) {
     f.Exec("delete from TGGP");
     for (const QString& code : c.stored) Billboard(code);
-    EXPECT_EQ(BillboardEditing::NextCode(f.Dm(), c.typed), c.expected) << c.typed.toStdString();
+    EXPECT_EQ(BillboardStore(f.Dm()).NextCode(c.typed), c.expected) << c.typed.toStdString();
   }
   EXPECT_EQ(Value("select count(*) from TGGP"), "1");
 }
 
 TEST_F(BillboardEditorTest, NextCodeLeavesTheTextOnAReadError) {
   f.Exec("alter table TGGP rename to TGGPGone");
-  EXPECT_EQ(BillboardEditing::NextCode(f.Dm(), "SC"), "SC");
+  EXPECT_EQ(BillboardStore(f.Dm()).NextCode("SC"), "SC");
 }
 
 // ------------------------------------------------------------- validation
@@ -213,7 +217,7 @@ TEST_F(BillboardEditorTest, SaveStoresBlanksForEmptyTextsAndTheSearchColumns) {
   r.viewStep.clear();
   r.selfField[2] = QStringLiteral("王业主");
   QString error;
-  ASSERT_TRUE(BillboardEditing::Save(f.Dm(), &r, nullptr, &error)) << error.toStdString();
+  ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, nullptr, &error)) << error.toStdString();
   ASSERT_GT(r.id, 0);
 
   EXPECT_EQ(Value("select GGPCode from TGGP where ID=?", {r.id}), "SC0001");
@@ -229,7 +233,7 @@ TEST_F(BillboardEditorTest, SaveStoresBlanksForEmptyTextsAndTheSearchColumns) {
   EXPECT_EQ(Value("select AddressPY from TGGP"), "RML1H");
 
   BillboardRecord back;
-  ASSERT_EQ(BillboardEditing::Read(f.Dm(), r.id, &back), BillboardEditing::ReadResult::Found);
+  ASSERT_EQ(BillboardStore(f.Dm()).Read(r.id, &back), ReadResult::Found);
   EXPECT_TRUE(back.dRoute.isEmpty()) << "a stored blank reads as empty";
   EXPECT_TRUE(back.selfField[0].isEmpty());
   EXPECT_EQ(back.selfField[2], "王业主");
@@ -241,13 +245,27 @@ TEST_F(BillboardEditorTest, SavingARenamedBillboardRenamesItsContractLines) {
   for (int g : {id, id, other})
     f.Exec("insert into TContractDetail (MainID, GGPID, GGPNameNew) values (1, ?, 'x')", {g});
   BillboardRecord r;
-  ASSERT_EQ(BillboardEditing::Read(f.Dm(), id, &r), BillboardEditing::ReadResult::Found);
+  ASSERT_EQ(BillboardStore(f.Dm()).Read(id, &r), ReadResult::Found);
   r.name = QStringLiteral("新名'称");
   QString error;
-  ASSERT_TRUE(BillboardEditing::Save(f.Dm(), &r, nullptr, &error));
+  ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, nullptr, &error));
   EXPECT_EQ(Value("select group_concat(GGPNameNew, '/') from TContractDetail where GGPID=?", {id}),
             "新名'称/新名'称");
   EXPECT_EQ(Value("select GGPNameNew from TContractDetail where GGPID=?", {other}), "x");
+}
+
+TEST_F(BillboardEditorTest, ABillboardDeletedMeanwhileIsNotSaved) {
+  const int id = Billboard("SC0001");
+  BillboardRecord r;
+  ASSERT_EQ(BillboardStore(f.Dm()).Read(id, &r), ReadResult::Found);
+  PendingAttachments fj(store);
+  ASSERT_EQ(fj.AddPictureFiles({Source("a.jpg")}), 1);
+  f.Exec("delete from TGGP where ID=?", {id});  // another window
+  QString error;
+  EXPECT_FALSE(BillboardStore(f.Dm()).Save(&r, &fj, &error));
+  EXPECT_EQ(error, QString::fromUtf8(kRecordGone));
+  EXPECT_EQ(Value("select count(*) from TGGP"), "0");
+  EXPECT_EQ(Value("select count(*) from TGGPFJ"), "0") << "no attachment without its billboard";
 }
 
 TEST_F(BillboardEditorTest, AFailingWriteLeavesNothingHalfWritten) {
@@ -255,7 +273,7 @@ TEST_F(BillboardEditorTest, AFailingWriteLeavesNothingHalfWritten) {
   StoredPicture(id, "old.JPG");
   f.Exec("insert into TContractDetail (MainID, GGPID, GGPNameNew) values (1, ?, '旧名')", {id});
   BillboardRecord r;
-  ASSERT_EQ(BillboardEditing::Read(f.Dm(), id, &r), BillboardEditing::ReadResult::Found);
+  ASSERT_EQ(BillboardStore(f.Dm()).Read(id, &r), ReadResult::Found);
   PendingAttachments fj(store);
   QString error;
   ASSERT_TRUE(fj.Load(f.Dm(), id, &error));
@@ -267,7 +285,7 @@ TEST_F(BillboardEditorTest, AFailingWriteLeavesNothingHalfWritten) {
   f.Exec(
       "create trigger Refuse before update on TContractDetail begin select raise(abort, "
       "'disk full'); end");
-  EXPECT_FALSE(BillboardEditing::Save(f.Dm(), &r, &fj, &error));
+  EXPECT_FALSE(BillboardStore(f.Dm()).Save(&r, &fj, &error));
   EXPECT_TRUE(error.contains("disk full")) << error.toStdString();
   EXPECT_EQ(Value("select GGPName from TGGP where ID=?", {id}), "旧名");
   EXPECT_EQ(Value("select group_concat(FileName) from TGGPFJ"), "old.JPG");
@@ -279,14 +297,14 @@ TEST_F(BillboardEditorTest, AFailingWriteLeavesNothingHalfWritten) {
   // A new billboard whose attachments cannot be written leaves no row either.
   f.Exec("create trigger RefuseFJ before insert on TGGPFJ begin select raise(abort, 'no'); end");
   BillboardRecord fresh = Valid();
-  EXPECT_FALSE(BillboardEditing::Save(f.Dm(), &fresh, &fj, &error));
+  EXPECT_FALSE(BillboardStore(f.Dm()).Save(&fresh, &fj, &error));
   EXPECT_EQ(fresh.id, -1);
   EXPECT_EQ(Value("select count(*) from TGGP"), "1");
 
   // Once the database takes it, the same edit saves completely.
   f.Exec("drop trigger Refuse");
   f.Exec("drop trigger RefuseFJ");
-  ASSERT_TRUE(BillboardEditing::Save(f.Dm(), &r, &fj, &error)) << error.toStdString();
+  ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, &fj, &error)) << error.toStdString();
   EXPECT_EQ(Value("select GGPName from TGGP where ID=?", {id}), "新名");
   EXPECT_EQ(Value("select GGPNameNew from TContractDetail"), "新名");
   EXPECT_EQ(
@@ -345,7 +363,7 @@ TEST_F(BillboardEditorTest, AChangedPictureReplacesTheOldOnlyWhenSaved) {
   const int id = Billboard("SC0001");
   StoredPicture(id, "old.JPG");
   BillboardRecord r;
-  ASSERT_EQ(BillboardEditing::Read(f.Dm(), id, &r), BillboardEditing::ReadResult::Found);
+  ASSERT_EQ(BillboardStore(f.Dm()).Read(id, &r), ReadResult::Found);
   for (bool save : {false, true}) {
     PendingAttachments fj(store);
     QString error;
@@ -354,7 +372,7 @@ TEST_F(BillboardEditorTest, AChangedPictureReplacesTheOldOnlyWhenSaved) {
     QFile::copy(Source("new.jpg"), StoreFile("new.JPG"));
     fj.ChangePicture(0, "近景", "new.JPG", 2);
     if (save) {
-      ASSERT_TRUE(BillboardEditing::Save(f.Dm(), &r, &fj, &error));
+      ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, &fj, &error));
       EXPECT_EQ(StoreFiles(), QStringList{"new.JPG"});
       EXPECT_EQ(Value("select FJName || FileName || MapType from TGGPFJ"), "近景new.JPG2");
     } else {
@@ -371,7 +389,7 @@ TEST_F(BillboardEditorTest, CopyAddTakesTheRecordButNotAttachmentsOrMapMarking) 
   const int source = Billboard("SC0001");
   StoredPicture(source, "src.JPG");
   BillboardRecord r = BillboardEditing::NewRecord(QStringLiteral("9999"));
-  ASSERT_TRUE(BillboardEditing::CopyFrom(f.Dm(), source, &r));
+  ASSERT_TRUE(BillboardStore(f.Dm()).CopyFrom(source, &r));
   EXPECT_EQ(r.id, -1);
   EXPECT_EQ(r.classCode, "0001");
   EXPECT_EQ(r.code, "SC0001");
@@ -382,7 +400,7 @@ TEST_F(BillboardEditorTest, CopyAddTakesTheRecordButNotAttachmentsOrMapMarking) 
   EXPECT_DOUBLE_EQ(r.jsDate, 45000);
   PendingAttachments none(store);
   QString error;
-  ASSERT_TRUE(BillboardEditing::Save(f.Dm(), &r, &none, &error));
+  ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, &none, &error));
   EXPECT_NE(r.id, source);
   EXPECT_EQ(Value("select GGPCode || ClassCode || PosBandID from TGGP where ID=?", {r.id}),
             "SC000100017");
@@ -390,7 +408,7 @@ TEST_F(BillboardEditorTest, CopyAddTakesTheRecordButNotAttachmentsOrMapMarking) 
   EXPECT_EQ(Value("select count(*) from TGGPFJ where MainID=?", {r.id}), "0");
 
   BillboardRecord untouched = BillboardEditing::NewRecord(QStringLiteral("0001"));
-  EXPECT_FALSE(BillboardEditing::CopyFrom(f.Dm(), 4711, &untouched));
+  EXPECT_FALSE(BillboardStore(f.Dm()).CopyFrom(4711, &untouched));
   EXPECT_TRUE(untouched.code.isEmpty());
 }
 
@@ -410,7 +428,9 @@ TEST_F(BillboardEditorTest, ANewBillboardStartsWithTheDefaults) {
   EXPECT_FALSE(w.chkJSDate->isChecked());
   EXPECT_FALSE(w.dtJSDate->isEnabled());
   EXPECT_EQ(w.dtJSDate->text().trimmed(), "");
-  EXPECT_EQ(w.dtYXStart->date(), QDate(2012, 2, 23));
+  // Saved untouched, a new billboard is within its validity from today on.
+  EXPECT_EQ(w.dtYXStart->date(), QDate(2025, 3, 7));
+  EXPECT_EQ(w.dtYXEnd->date(), QDate(2025, 3, 7));
   EXPECT_EQ(w.cmbMideaType->itemText(0), "楼顶大牌");
   EXPECT_EQ(w.cmbMideaType->itemText(w.cmbMideaType->count() - 1), "自定类型");
   EXPECT_EQ(w.cmbDRoute->count(), 1);
@@ -476,30 +496,27 @@ TEST_F(BillboardEditorTest, FormCommands) {
 }
 
 TEST_F(BillboardEditorTest, ChoosersFillRegionAndSalesperson) {
+  ScriptedNavigator nav;
   BillboardEditor w;
   ASSERT_TRUE(w.ReadyData());
   w.show();
-  OnNextModal<AreaChooser>([](AreaChooser* d) {
-    d->SelText = QStringLiteral("四川省\\成都市");
-    d->IsCancel = false;
-    d->accept();
-  });
+  nav.chooseArea = [] { return QStringLiteral("四川省\\成都市"); };
   QTest::mouseDClick(w.EditCity, Qt::LeftButton);
   EXPECT_EQ(QStringList({w.EditProvince->text(), w.EditCity->text(), w.EditArea->text()}),
             QStringList({"四川省", "成都市", ""}));
-  OnNextModal<AreaChooser>([](AreaChooser* d) { d->reject(); });
+  nav.chooseArea = [] { return QString(); };
   w.cmdSelArea->click();
   EXPECT_EQ(w.EditProvince->text(), "四川省") << "nothing chosen changes nothing";
 
-  OnNextModal<StaffWindow>([this](StaffWindow* d) {
-    d->ID = saler;
-    d->Name = QStringLiteral("张三");
-    d->IsCancel = false;
-    d->accept();
-  });
+  nav.chooseStaff = [this](int* id, QString* name) {
+    *id = saler;
+    *name = QStringLiteral("张三");
+    return true;
+  };
   w.cmdSelSaler->click();
   EXPECT_EQ(w.EditSaler->text(), "张三");
   EXPECT_EQ(w.SelSalerID, saler);
+  EXPECT_EQ(nav.calls, QStringList({"ChooseArea", "ChooseArea", "ChooseStaff"}));
   w.cmdCancel->click();
 }
 
@@ -553,7 +570,7 @@ TEST_F(BillboardEditorTest, LeavingTheEditorRemovesItsCopies) {
 // ---------------------------------------------------------- custom columns
 
 TEST_F(BillboardEditorTest, CustomColumnSettingsLabelAndEnableTheBoxes) {
-  CustomColumns s = CustomColumns::Load(&f.Dm());
+  CustomColumns s = CustomColumnStore(f.Dm()).Load();
   ASSERT_TRUE(s.found);
   BillboardEditor none;
   ASSERT_TRUE(none.ReadyData());
@@ -563,7 +580,7 @@ TEST_F(BillboardEditorTest, CustomColumnSettingsLabelAndEnableTheBoxes) {
   s.field[2] = {true, QStringLiteral("业主"), QStringLiteral("80")};
   s.field[19] = {true, QStringLiteral("电表户号"), QStringLiteral("")};
   QString error;
-  ASSERT_TRUE(s.Save(f.Dm(), &error));
+  ASSERT_TRUE(CustomColumnStore(f.Dm()).Save(&s, &error));
   BillboardEditor some;
   ASSERT_TRUE(some.ReadyData());
   EXPECT_TRUE(some.EditSelf[2]->isEnabled());
@@ -592,12 +609,12 @@ TEST_F(BillboardEditorTest, Screenshots) {
     EXPECT_TRUE(narrow.grab().save("/tmp/bedit-edit-narrow.png"));
     narrow.cmdCancel->click();
   }
-  CustomColumns s = CustomColumns::Load(&f.Dm());
+  CustomColumns s = CustomColumnStore(f.Dm()).Load();
   const char* names[] = {"业主", "审批文号", "电表户号", "合同到期", "维护单位"};
   for (int i = 0; i < 5; ++i) s.field[i] = {true, QString::fromUtf8(names[i]), "80"};
   s.field[16] = {true, QStringLiteral("灯光时段"), "80"};
   QString error;
-  ASSERT_TRUE(s.Save(f.Dm(), &error));
+  ASSERT_TRUE(CustomColumnStore(f.Dm()).Save(&s, &error));
   const int id = Billboard("SC0001", "天府广场东侧楼顶大牌");
   f.Exec(
       "update TGGP set AreaClass='锦江区', MideaType='楼顶大牌', MideaStyle='电脑喷绘', "

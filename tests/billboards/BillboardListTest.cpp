@@ -2,6 +2,7 @@
 #include <QSet>
 
 #include "billboards/BillboardListLogic.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/BillboardsFixture.h"
 
 namespace {
@@ -14,7 +15,8 @@ class BillboardListTest : public BillboardsFixture {
   QStringList Codes(const Filters& filters, const ClassScope& scope = ClassScope::All()) {
     GridDataset rows;
     QString error;
-    EXPECT_TRUE(LoadList(f.Db(), scope, filters, {}, &rows, &error)) << error.toStdString();
+    EXPECT_TRUE(BillboardStore(f.Dm()).LoadManagementList(scope, filters, {}, &rows, &error))
+        << error.toStdString();
     QStringList codes;
     const int fc = rows.FieldIndex("GGPCode");
     for (int r = 0; r < rows.RowCount(); ++r) codes << rows.At(r, fc).toString();
@@ -28,7 +30,7 @@ class BillboardListTest : public BillboardsFixture {
     GridDataset rows;
     Filters all;
     all.useStu = UseAll;
-    EXPECT_TRUE(LoadList(f.Db(), ClassScope::All(), all, {}, &rows));
+    EXPECT_TRUE(BillboardStore(f.Dm()).LoadManagementList(ClassScope::All(), all, {}, &rows));
     QVariantMap m;
     for (int r = 0; r < rows.RowCount(); ++r)
       if (rows.At(r, rows.FieldIndex("GGPCode")).toString() == code)
@@ -117,8 +119,8 @@ TEST_F(BillboardListTest, ClassSubtreeAndAreaListOfTheClassItself) {
   EXPECT_EQ(CodeSet({}, ClassScope::Subtree("0001")), (QSet<QString>{"P", "C"}));
   EXPECT_EQ(CodeSet({}, ClassScope::Subtree("00010001")), QSet<QString>{"C"});
   EXPECT_EQ(CodeSet({}, ClassScope::All()).size(), 4);
-  EXPECT_EQ(AreaList(f.Dm(), ClassScope::Subtree("0001")), QStringList{"父类区"});
-  EXPECT_EQ(AreaList(f.Dm(), ClassScope::All()).size(), 4);
+  EXPECT_EQ(BillboardStore(f.Dm()).AreasOf(ClassScope::Subtree("0001")), QStringList{"父类区"});
+  EXPECT_EQ(BillboardStore(f.Dm()).AreasOf(ClassScope::All()).size(), 4);
 }
 
 TEST_F(BillboardListTest, CountsFollowTheCurrentMoment) {
@@ -212,7 +214,7 @@ TEST_F(BillboardListTest, SuggestionsAreTheDistinctStoredValues) {
   Board("A", {{"MideaType", "灯箱"}, {"DRoute", " "}});
   Board("B", {{"MideaType", "灯箱"}, {"DRoute", "延安路"}});
   Board("C", {{"MideaType", "大牌"}});
-  const Suggestions s = LoadSuggestions(f.Dm());
+  const BillboardSuggestions s = BillboardStore(f.Dm()).FilterSuggestions();
   EXPECT_EQ(s.types, (QStringList{"大牌", "灯箱"}));
   EXPECT_EQ(s.routes, QStringList{"延安路"});  // the stored blank is no value
 }

@@ -6,6 +6,7 @@
 
 #include "billboards/BillboardStatusFixture.h"
 #include "billboards/BillboardStatusLogic.h"
+#include "billboards/BillboardStore.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class BillboardStatusListTest : public BillboardStatusFixture {
                    const QList<int>& custom = {}) {
     GridDataset rows;
     QString error;
-    EXPECT_TRUE(BillboardStatus::LoadList(f.Db(), scope, filters, custom, &rows, &error))
+    EXPECT_TRUE(BillboardStore(f.Dm()).LoadStatusList(scope, filters, custom, &rows, &error))
         << error.toStdString();
     return rows;
   }
@@ -120,6 +121,16 @@ TEST_F(BillboardStatusListTest, ClientFilterLooksAtEveryContractOfTheBoard) {
     Filters fl;
     fl.client = c.typed;
     EXPECT_EQ(Codes(Load(fl)), c.codes) << c.typed.toStdString();
+    // The list picks one of two ways by how many contracts match; both find
+    // the same boards.
+    for (const auto match :
+         {BillboardStore::ClientMatch::ThroughLines, BillboardStore::ClientMatch::BoardByBoard}) {
+      GridDataset rows;
+      ASSERT_TRUE(rows.Load(f.Db(), BillboardStore::StatusQuery({}, fl, {}, match)));
+      QStringList codes = Codes(rows);
+      codes.sort();
+      EXPECT_EQ(codes, c.codes) << c.typed.toStdString() << " " << static_cast<int>(match);
+    }
   }
 }
 
@@ -245,9 +256,10 @@ TEST_F(BillboardStatusListTest, NewestContractLineAndNewestRepair) {
 }
 
 TEST_F(BillboardStatusListTest, OnlyTheCustomColumnsInUseAreRead) {
-  Board("A", {{"SelfDField3", "王五"}, {"SelfDField4", "x"}});
+  Board("A", {{"SelfDField3", "王五"}, {"SelfDField4", "x"}, {"SelfDField24", " "}});
   const GridDataset rows = Load({}, {}, {3, 24});
   EXPECT_EQ(ValueOf(rows, "A", "SelfDField3").toString(), "王五");
+  EXPECT_TRUE(ValueOf(rows, "A", "SelfDField24").toString().isEmpty()) << "a blank reads empty";
   EXPECT_GE(rows.FieldIndex("SelfDField24"), 0);
   EXPECT_EQ(rows.FieldIndex("SelfDField4"), -1);
 }
@@ -258,7 +270,7 @@ TEST_F(BillboardStatusListTest, ReadErrorLeavesTheRowsAlone) {
   ASSERT_EQ(rows.RowCount(), 1);
   f.Exec("drop table TXZDetail");
   QString error;
-  EXPECT_FALSE(BillboardStatus::LoadList(f.Db(), {}, {}, {}, &rows, &error));
+  EXPECT_FALSE(BillboardStore(f.Dm()).LoadStatusList({}, {}, {}, &rows, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(rows.RowCount(), 1);
 }

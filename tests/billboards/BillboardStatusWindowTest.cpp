@@ -15,6 +15,7 @@
 #include "common/grid/DataGrid.h"
 #include "common/grid/DataGridHeader.h"
 #include "common/grid/ListWindow.h"
+#include "support/ScriptedNavigator.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -23,6 +24,24 @@ class BillboardStatusWindowTest : public BillboardStatusFixture {
  protected:
   void SetUp() override {
     BillboardStatusFixture::SetUp();
+    // As in the program today: no contracts, cart or map yet.
+    nav.offered = QSet<Navigator::Destination>{Navigator::Destination::Billboards,
+                                               Navigator::Destination::MasterData};
+    nav.editBillboard = [this](int id, const QString&, int) {
+      editedBoard = id;
+      return false;
+    };
+    auto choose = [this](int* id, QString* name) {
+      *id = 1;
+      *name = chosenName;
+      return !chosenName.isEmpty();
+    };
+    nav.chooseStaff = choose;
+    nav.chooseClient = choose;
+    nav.editClient = [this](int id) {
+      editedClient = id;
+      return false;
+    };
     Class("0001", "杭州");
     Class("00010001", "西湖");
     Class("0002", "上海");
@@ -31,26 +50,6 @@ class BillboardStatusWindowTest : public BillboardStatusFixture {
   // A loaded window whose dialogs answer from the test.
   std::unique_ptr<BillboardStatusWindow> Open() {
     auto w = std::make_unique<BillboardStatusWindow>();
-    w->dialogs.editBillboard = [this](QWidget*, int id) {
-      editedBoard = id;
-      return false;
-    };
-    w->dialogs.chooseStaff = [this](QWidget*, int* id, QString* name) {
-      *id = 1;
-      *name = chosenName;
-      return !chosenName.isEmpty();
-    };
-    w->dialogs.selectClient = [this](QWidget*, int* id, QString* name) {
-      *id = 1;
-      *name = chosenName;
-      return !chosenName.isEmpty();
-    };
-    w->dialogs.editClient = [this](QWidget*, int id) {
-      editedClient = id;
-      return false;
-    };
-    w->dialogs.showSchedule = [this](QWidget*, int id) { scheduledBoard = id; };
-    w->dialogs.showRepairs = [this](QWidget*, const QString& code) { repairsFor << code; };
     EXPECT_TRUE(w->ReadyTree());
     return w;
   }
@@ -75,11 +74,18 @@ class BillboardStatusWindowTest : public BillboardStatusFixture {
     return -1;
   }
 
+  // The navigator's calls beginning with prefix.
+  QStringList Calls(const QString& prefix) const {
+    QStringList out;
+    for (const QString& c : nav.calls)
+      if (c.startsWith(prefix)) out << c;
+    return out;
+  }
+
+  ScriptedNavigator nav;
   QString chosenName;
   int editedBoard = 0;
   int editedClient = 0;
-  int scheduledBoard = 0;
-  QStringList repairsFor;
 };
 
 TEST_F(BillboardStatusWindowTest, TreeSortedWithFirstClassSelected) {
@@ -254,11 +260,11 @@ TEST_F(BillboardStatusWindowTest, CommandsOnTheCurrentRow) {
   g->SetCurrentRow(RowOf(*w, "A"));
   w->cmdDetail->click();
   EXPECT_EQ(editedBoard, a);
+  const QString schedule = QStringLiteral("ShowScheduleChart(%1)").arg(a);
   w->cmdSchedule->click();
-  EXPECT_EQ(scheduledBoard, a);
-  scheduledBoard = 0;
+  EXPECT_EQ(Calls("ShowScheduleChart"), QStringList{schedule});
   Q_EMIT g->RowActivated(g->CurrentRow());  // a double-click
-  EXPECT_EQ(scheduledBoard, a);
+  EXPECT_EQ(Calls("ShowScheduleChart"), QStringList({schedule, schedule}));
   w->cmdRepair->click();
   ASSERT_TRUE(w->cmdClient->isEnabled());
   w->cmdClient->click();
@@ -277,14 +283,38 @@ TEST_F(BillboardStatusWindowTest, CommandsOnTheCurrentRow) {
   EXPECT_FALSE(w->cmdDetail->isEnabled());
   EXPECT_FALSE(w->cmdSchedule->isEnabled());
   editedBoard = 0;
-  scheduledBoard = 0;
   w->ShowDetail();
   w->ShowSchedule();
   EXPECT_EQ(editedBoard, 0);
-  EXPECT_EQ(scheduledBoard, 0);
+  EXPECT_EQ(Calls("ShowScheduleChart").size(), 2);
   // The repair list of an empty list is unfiltered.
   w->cmdRepair->click();
-  EXPECT_EQ(repairsFor, QStringList({"A", ""}));
+  EXPECT_EQ(Calls("ShowRepairs"), QStringList({"ShowRepairs(A)", "ShowRepairs()"}));
+}
+
+TEST_F(BillboardStatusWindowTest, ContractCartAndMapOnceTheProgramOffersThem) {
+  const int a = Board("A");
+  Board("B");
+  nav.offered.reset();  // every destination
+  auto w = Open();
+  ShowAll(*w);
+  DataGrid* g = w->Grid();
+  g->SetCurrentRow(RowOf(*w, "A"));
+  for (QPushButton* cmd : {w->cmdContract, w->cmdCart, w->cmdMap})
+    EXPECT_TRUE(cmd->isEnabled()) << cmd->text().toStdString();
+  EXPECT_FALSE(w->cmdShow->isEnabled());  // no way there yet
+  nav.calls.clear();
+  w->cmdContract->click();
+  w->cmdCart->click();  // the current row when none is highlighted
+  g->selectAll();
+  w->cmdMap->click();
+  EXPECT_EQ(nav.calls, QStringList({QStringLiteral("ShowLatestContract(%1)").arg(a), "AddToCart(1)",
+                                    "LocateOnMap(2)"}));
+
+  w->EditCode->setText("none such");
+  ASSERT_TRUE(w->ReadyClassData());
+  for (QPushButton* cmd : {w->cmdContract, w->cmdCart, w->cmdMap})
+    EXPECT_FALSE(cmd->isEnabled()) << cmd->text().toStdString();
 }
 
 TEST_F(BillboardStatusWindowTest, LayoutFileKeepsOrderAndWidths) {

@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "billboards/BillboardListLogic.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/BillboardsFixture.h"
 #include "billboards/ChosenBoardsFile.h"
 
@@ -88,7 +89,7 @@ TEST_F(BillboardWritesTest, EachBatchChangeWritesTheHighlightedRowsOnly) {
     SCOPED_TRACE(c.caption);
     const int a = Board("A"), b = Board("B"), other = Board("O");
     const QString before = Field(other, c.field);
-    const WriteResult r = WriteBatch(f.Dm(), Entry(c.caption), {a, b}, c.value);
+    const WriteResult r = BillboardStore(f.Dm()).WriteBatch(Entry(c.caption), {a, b}, c.value);
     EXPECT_TRUE(r.Ok()) << r.error.toStdString();
     EXPECT_EQ(r.written, 2);
     EXPECT_EQ(Field(a, c.field), c.stored);
@@ -101,16 +102,17 @@ TEST_F(BillboardWritesTest, EachBatchChangeWritesTheHighlightedRowsOnly) {
 TEST_F(BillboardWritesTest, BatchInputLimits) {
   const int a = Board("A", {{"Unit", 1}, {"Desp", "旧"}});
   // A unit above 2 writes nothing; 2 sets 年.
-  EXPECT_EQ(WriteBatch(f.Dm(), Entry("批量修改单位"), {a}, 5.0).written, 0);
+  EXPECT_EQ(BillboardStore(f.Dm()).WriteBatch(Entry("批量修改单位"), {a}, 5.0).written, 0);
   EXPECT_EQ(Field(a, "Unit"), "1");
-  EXPECT_EQ(WriteBatch(f.Dm(), Entry("批量修改单位"), {a}, 2.0).written, 1);
+  EXPECT_EQ(BillboardStore(f.Dm()).WriteBatch(Entry("批量修改单位"), {a}, 2.0).written, 1);
   EXPECT_EQ(Field(a, "Unit"), "2");
   // An empty text (or a cancelled box) writes nothing.
-  EXPECT_EQ(WriteBatch(f.Dm(), Entry("批量修改备注"), {a}, QString()).written, 0);
+  EXPECT_EQ(BillboardStore(f.Dm()).WriteBatch(Entry("批量修改备注"), {a}, QString()).written, 0);
   EXPECT_EQ(Field(a, "Desp"), "旧");
-  EXPECT_EQ(WriteBatch(f.Dm(), Entry("批量指定所属区县"), {a}, QString()).written, 0);
+  EXPECT_EQ(BillboardStore(f.Dm()).WriteBatch(Entry("批量指定所属区县"), {a}, QString()).written,
+            0);
   // No highlighted row: nothing is written.
-  EXPECT_EQ(WriteBatch(f.Dm(), Entry("批量修改备注"), {}, "新").written, 0);
+  EXPECT_EQ(BillboardStore(f.Dm()).WriteBatch(Entry("批量修改备注"), {}, "新").written, 0);
   // The starting values of the dialogs.
   EXPECT_EQ(BatchInitialNumber(Entry("批量修改价格"), 88.5), 88.5);
   EXPECT_EQ(BatchInitialDate(0), Today());
@@ -120,39 +122,41 @@ TEST_F(BillboardWritesTest, BatchInputLimits) {
 TEST_F(BillboardWritesTest, WidthAndHeightRecomputeTheAreaOfEachRow) {
   const int a = Board("A", {{"GWidth", 2.0}, {"GHeight", 3.0}});
   const int b = Board("B", {{"GWidth", 4.0}, {"GHeight", 0.5}});
-  ASSERT_TRUE(WriteBatch(f.Dm(), Entry("批量修改宽度"), {a, b}, 10.0).Ok());
+  ASSERT_TRUE(BillboardStore(f.Dm()).WriteBatch(Entry("批量修改宽度"), {a, b}, 10.0).Ok());
   EXPECT_EQ(Field(a, "AreaCount"), "30");
   EXPECT_EQ(Field(b, "AreaCount"), "5");
-  ASSERT_TRUE(WriteBatch(f.Dm(), Entry("批量修改高度"), {a}, 1.5).Ok());
+  ASSERT_TRUE(BillboardStore(f.Dm()).WriteBatch(Entry("批量修改高度"), {a}, 1.5).Ok());
   EXPECT_EQ(Field(a, "GHeight"), "1.5");
   EXPECT_EQ(Field(a, "AreaCount"), "15");
 }
 
 TEST_F(BillboardWritesTest, AreaChangeKeepsThePinyinSearchColumn) {
   const int a = Board("A", {{"AreaClass", "西湖区"}});
-  ASSERT_TRUE(WriteBatch(f.Dm(), Entry("批量修改区域"), {a}, "滨江区").Ok());
+  ASSERT_TRUE(BillboardStore(f.Dm()).WriteBatch(Entry("批量修改区域"), {a}, "滨江区").Ok());
   EXPECT_EQ(Field(a, "AreaClass"), "滨江区");
   EXPECT_EQ(Field(a, "AreaClassPY"), "BJQ");
   Filters filters;
   filters.addressOrName = "bjq";
   GridDataset rows;
-  ASSERT_TRUE(LoadList(f.Db(), ClassScope::All(), filters, {}, &rows));
+  ASSERT_TRUE(BillboardStore(f.Dm()).LoadManagementList(ClassScope::All(), filters, {}, &rows));
   EXPECT_EQ(rows.RowCount(), 1);
 }
 
 TEST_F(BillboardWritesTest, RegionFromTheAreaChooserText) {
   const int a = Board("A", {{"Province", "旧"}, {"City", "旧"}, {"Area", "旧"}});
-  ASSERT_TRUE(WriteBatch(f.Dm(), Entry("批量指定所属区县"), {a}, "浙江省\\杭州市\\西湖区").Ok());
+  ASSERT_TRUE(BillboardStore(f.Dm())
+                  .WriteBatch(Entry("批量指定所属区县"), {a}, "浙江省\\杭州市\\西湖区")
+                  .Ok());
   EXPECT_EQ(Field(a, "Province") + "|" + Field(a, "City") + "|" + Field(a, "Area"),
             "浙江省|杭州市|西湖区");
-  ASSERT_TRUE(WriteBatch(f.Dm(), Entry("批量指定所属区县"), {a}, "上海市").Ok());
+  ASSERT_TRUE(BillboardStore(f.Dm()).WriteBatch(Entry("批量指定所属区县"), {a}, "上海市").Ok());
   EXPECT_EQ(Field(a, "Province") + "|" + Field(a, "City") + "|" + Field(a, "Area"), "上海市||");
 }
 
 TEST_F(BillboardWritesTest, BatchStopsAtTheFailingRowAndKeepsTheRowsBefore) {
   const int a = Board("A"), b = Board("B"), c = Board("C");
   FailWritesOf(b);
-  const WriteResult r = WriteBatch(f.Dm(), Entry("批量修改备注"), {a, b, c}, "新");
+  const WriteResult r = BillboardStore(f.Dm()).WriteBatch(Entry("批量修改备注"), {a, b, c}, "新");
   EXPECT_FALSE(r.Ok());
   EXPECT_EQ(r.written, 1);
   EXPECT_EQ(Field(a, "Desp"), "新");
@@ -168,12 +172,12 @@ TEST_F(BillboardWritesTest, DeleteGuards) {
   f.Exec("insert into TXZDetail (GGPID, XZContent) values (?, 'x')", {free});
   Reserve(free, Day(5));
 
-  EXPECT_EQ(CheckDelete(f.Dm(), used), DeleteCheck::UsedInContracts);
-  EXPECT_FALSE(DeleteBoard(f.Dm(), used));  // refused even without the check
+  EXPECT_EQ(BillboardStore(f.Dm()).CheckDelete(used).use, References::Use::Used);
+  EXPECT_FALSE(BillboardStore(f.Dm()).Delete(used));  // refused even without the check
   EXPECT_EQ(Field(used, "GGPCode"), "USED");
 
-  EXPECT_EQ(CheckDelete(f.Dm(), free), DeleteCheck::Allowed);
-  EXPECT_TRUE(DeleteBoard(f.Dm(), free));
+  EXPECT_EQ(BillboardStore(f.Dm()).CheckDelete(free).use, References::Use::Unused);
+  EXPECT_TRUE(BillboardStore(f.Dm()).Delete(free));
   EXPECT_EQ(f.Value("select count(*) from TGGP where ID = ?", {free}), "0");
   // Its attachments, repairs and reservations are left as they are.
   EXPECT_EQ(f.Value("select count(*) from TGGPFJ where MainID = ?", {free}), "1");
@@ -181,13 +185,13 @@ TEST_F(BillboardWritesTest, DeleteGuards) {
   EXPECT_EQ(f.Value("select count(*) from TPreHoldDetail where GGPID = ?", {free}), "1");
 
   f.Exec("alter table TContractDetail rename to TContractDetailGone");
-  EXPECT_EQ(CheckDelete(f.Dm(), used), DeleteCheck::ReadError);
+  EXPECT_EQ(BillboardStore(f.Dm()).CheckDelete(used).use, References::Use::ReadError);
 }
 
 TEST_F(BillboardWritesTest, BatchDeleteSkipsBoardsUsedInContracts) {
   const int a = Board("A"), used = Board("USED"), c = Board("C");
   Book(used, Day(1), Day(30));
-  const WriteResult r = WriteBatch(f.Dm(), Entry("批量删除"), {a, used, c}, {});
+  const WriteResult r = BillboardStore(f.Dm()).WriteBatch(Entry("批量删除"), {a, used, c}, {});
   EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, 2);
   EXPECT_EQ(f.Value("select group_concat(GGPCode) from TGGP"), "USED");
@@ -195,41 +199,41 @@ TEST_F(BillboardWritesTest, BatchDeleteSkipsBoardsUsedInContracts) {
 
 TEST_F(BillboardWritesTest, ClassSalerBindingAndSelectionFlags) {
   const int a = Board("A"), b = Board("B");
-  EXPECT_EQ(SetClass(f.Dm(), {a, b}, "00020001").written, 2);
+  EXPECT_EQ(BillboardStore(f.Dm()).SetClass({a, b}, "00020001").written, 2);
   EXPECT_EQ(Field(b, "ClassCode"), "00020001");
-  EXPECT_EQ(SetSaler(f.Dm(), {b}, 7).written, 1);
+  EXPECT_EQ(BillboardStore(f.Dm()).SetSaler({b}, 7).written, 1);
   EXPECT_EQ(Field(a, "SalerID"), "0");
   EXPECT_EQ(Field(b, "SalerID"), "7");
-  EXPECT_TRUE(SetPositionBinding(f.Dm(), a, a));  // bound to itself is allowed
+  EXPECT_TRUE(BillboardStore(f.Dm()).SetPositionBinding(a, a));  // bound to itself is allowed
   EXPECT_EQ(Field(a, "PosBandID"), QString::number(a));
-  EXPECT_TRUE(SetPositionBinding(f.Dm(), a, 0));
+  EXPECT_TRUE(BillboardStore(f.Dm()).SetPositionBinding(a, 0));
   EXPECT_EQ(Field(a, "PosBandID"), "0");
 }
 
 TEST_F(BillboardWritesTest, MultiSelectProtocolFlags) {
   const int z = Board("Z"), a = Board("A"), m = Board("M");
   f.Exec("update TGGP set SelectStu = 1");  // left over from an earlier selection
-  ASSERT_TRUE(ResetSelectStu(f.Dm()));
+  ASSERT_TRUE(BillboardStore(f.Dm()).ResetSelectStu());
   EXPECT_EQ(f.Value("select count(*) from TGGP where SelectStu <> 0"), "0");
-  EXPECT_TRUE(MarkedBoards(f.Dm()).isEmpty());
-  ASSERT_TRUE(SetSelectStu(f.Dm(), z, true));  // a tick
-  ASSERT_TRUE(MarkSelected(f.Dm(), {m, a}).Ok());
+  EXPECT_TRUE(BillboardStore(f.Dm()).MarkedBoards().isEmpty());
+  ASSERT_TRUE(BillboardStore(f.Dm()).SetSelectStu(z, true));  // a tick
+  ASSERT_TRUE(BillboardStore(f.Dm()).MarkSelected({m, a}).Ok());
   bool ok = false;
-  EXPECT_EQ(MarkedBoards(f.Dm(), &ok), (QList<int>{a, m, z}));  // by GGPCode
+  EXPECT_EQ(BillboardStore(f.Dm()).MarkedBoards(&ok), (QList<int>{a, m, z}));  // by GGPCode
   EXPECT_TRUE(ok);
-  ASSERT_TRUE(SetSelectStu(f.Dm(), z, false));
-  EXPECT_EQ(MarkedBoards(f.Dm()), (QList<int>{a, m}));
+  ASSERT_TRUE(BillboardStore(f.Dm()).SetSelectStu(z, false));
+  EXPECT_EQ(BillboardStore(f.Dm()).MarkedBoards(), (QList<int>{a, m}));
 }
 
 TEST_F(BillboardWritesTest, CodeRepairAppendsTheIdAllOrNothing) {
   const int a = Board("A"), b = Board("B"), c = Board("C");
-  ASSERT_TRUE(RepairCodes(f.Dm(), {a, b}).Ok());
+  ASSERT_TRUE(BillboardStore(f.Dm()).RepairCodes({a, b}).Ok());
   EXPECT_EQ(Field(a, "GGPCode"), "A" + QString::number(a));
   EXPECT_EQ(Field(b, "GGPCode"), "B" + QString::number(b));
   EXPECT_EQ(Field(c, "GGPCode"), "C");
   // A failure leaves every code as it was, so a second run cannot append twice.
   FailWritesOf(c);
-  const WriteResult r = RepairCodes(f.Dm(), {a, c});
+  const WriteResult r = BillboardStore(f.Dm()).RepairCodes({a, c});
   EXPECT_FALSE(r.Ok());
   EXPECT_EQ(Field(a, "GGPCode"), "A" + QString::number(a));
   EXPECT_EQ(Field(c, "GGPCode"), "C");

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "billboards/BillboardClasses.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/BillboardsFixture.h"
 #include "billboards/BillboardsWindow.h"
 #include "billboards/ChosenBoardsFile.h"
@@ -18,27 +19,44 @@
 #include "common/grid/DataGrid.h"
 #include "common/grid/GridLayout.h"
 #include "demodata/DemoData.h"
+#include "support/ScriptedNavigator.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
 
 using namespace BillboardList;
 
-// What the fake dialogs were asked.
+// What the navigator was asked to open.
 struct Asked {
-  QString prompt, mask;
-  double initial = 0;
-  QDate date;
   QString editClass;
   int editId = 0, editCopy = 0;
-  int schedule = 0;
-  QStringList repairs;
 };
 
 class BillboardsWindowTest : public BillboardsFixture {
  protected:
   void SetUp() override {
     BillboardsFixture::SetUp();
+    nav.editBillboard = [this](int id, const QString& cls, int copy) {
+      asked.editClass = cls;
+      asked.editId = id;
+      asked.editCopy = copy;
+      if (editSaves) App().lastSavedBillboardId = editSaves;
+      return editSaves != 0;
+    };
+    nav.chooseBillboardClass = [this](QString* code, bool leafOnly) {
+      EXPECT_TRUE(leafOnly);
+      *code = chosenClass;
+      return !chosenClass.isEmpty();
+    };
+    nav.chooseStaff = [this](int* id, QString*) {
+      *id = chosenSaler;
+      return chosenSaler != 0;
+    };
+    nav.chooseArea = [this] { return chosenArea; };
+    nav.chooseOneBillboard = [this](int* id, QString*, QString*) {
+      *id = chosenBoard;
+      return chosenBoard != 0;
+    };
     Class("0001", "杭州", 0);
     Class("00010001", "西湖", 1);
     Class("0002", "上海", 0);
@@ -48,41 +66,6 @@ class BillboardsWindowTest : public BillboardsFixture {
   std::unique_ptr<BillboardsWindow> Open(Mode mode = Mode::Maintenance) {
     auto w = std::make_unique<BillboardsWindow>();
     w->SetMode(mode);
-    w->dialogs.editBillboard = [this](QWidget*, const QString& cls, int id, int copy) {
-      asked.editClass = cls;
-      asked.editId = id;
-      asked.editCopy = copy;
-      if (editSaves) App().lastSavedBillboardId = editSaves;
-      return editSaves != 0;
-    };
-    w->dialogs.selectLeafClass = [this](QWidget*, QString* code) {
-      *code = chosenClass;
-      return !chosenClass.isEmpty();
-    };
-    w->dialogs.chooseStaff = [this](QWidget*, int* id, QString*) {
-      *id = chosenSaler;
-      return chosenSaler != 0;
-    };
-    w->dialogs.selectArea = [this](QWidget*) { return chosenArea; };
-    w->dialogs.chooseOneBillboard = [this](QWidget*, int* id) {
-      *id = chosenBoard;
-      return chosenBoard != 0;
-    };
-    w->dialogs.inputFloat = [this](QWidget*, const QString& prompt, const QString& mask,
-                                   double& v) {
-      asked.prompt = prompt;
-      asked.mask = mask;
-      asked.initial = v;
-      v = typedNumber;
-      return true;
-    };
-    w->dialogs.selectDate = [this](QWidget*, QDate& d) {
-      asked.date = d;
-      d = typedDate;
-      return true;
-    };
-    w->dialogs.showSchedule = [this](QWidget*, int id) { asked.schedule = id; };
-    w->dialogs.showRepairs = [this](QWidget*, const QString& code) { asked.repairs << code; };
     EXPECT_TRUE(w->ReadyTree());
     return w;
   }
@@ -112,14 +95,13 @@ class BillboardsWindowTest : public BillboardsFixture {
   }
 
   ScriptedPrompter prompter;
+  ScriptedNavigator nav;
   Asked asked;
   int editSaves = 0;
   QString chosenClass;
   int chosenSaler = 0;
   QString chosenArea;
   int chosenBoard = 0;
-  double typedNumber = 0;
-  QDate typedDate;
 };
 
 TEST_F(BillboardsWindowTest, ModesShowTheirControls) {
@@ -288,6 +270,22 @@ TEST_F(BillboardsWindowTest, DeleteGuardsAndPrompts) {
             (QStringList{"没有可删除的信息！", "没有资料可查看/修改！", "没有资料可复制！"}));
 }
 
+TEST_F(BillboardsWindowTest, AReadErrorIsShownAndTheListKept) {
+  Board("A");
+  Board("B");
+  auto w = Open();
+  SelectClass(*w, "");
+  ASSERT_EQ(ListedCodes(*w).size(), 2);
+  f.Exec("alter table TEmployee rename to Gone");
+  prompter.Clear();
+  w->Reload();
+  ASSERT_EQ(prompter.Log().size(), 1);
+  EXPECT_TRUE(prompter.LastText().startsWith("读取数据发生错误！\n"))
+      << prompter.LastText().toStdString();
+  EXPECT_TRUE(prompter.LastText().contains("TEmployee")) << "the cause is named";
+  EXPECT_EQ(ListedCodes(*w).size(), 2);
+}
+
 TEST_F(BillboardsWindowTest, BatchChangesAskFirstThenWriteTheHighlightedRows) {
   Board("A", {{"Price", 100.0}, {"Unit", 1}});
   Board("B", {{"Price", 200.0}});
@@ -296,25 +294,25 @@ TEST_F(BillboardsWindowTest, BatchChangesAskFirstThenWriteTheHighlightedRows) {
   Highlight(*w, {"B", "C"});
 
   // "No" to the warning stops before any dialog.
+  prompter.Clear();
   prompter.Reply(false);
   w->RunBatch("批量修改价格");
   EXPECT_EQ(prompter.LastText(), BatchWarning());
-  EXPECT_TRUE(asked.prompt.isEmpty());
+  EXPECT_EQ(prompter.Log().size(), 1);
 
-  prompter.Reply(true);
-  typedNumber = 555.5;
+  prompter.Reply(true).Reply(555.5);
   w->RunBatch("批量修改价格");
-  EXPECT_EQ(asked.prompt, "请输入新的销售价格");
-  EXPECT_EQ(asked.mask, "999999.99");
-  EXPECT_EQ(asked.initial, 200.0);  // the current row's price
+  EXPECT_EQ(prompter.Log().last().kind, "number");
+  EXPECT_EQ(prompter.LastText(), "请输入新的销售价格");
+  EXPECT_EQ(prompter.numberMask, "999999.99");
+  EXPECT_EQ(prompter.numberInitial, 200.0);  // the current row's price
   EXPECT_EQ(f.Value("select group_concat(Price) from (select Price from TGGP order by GGPCode)"),
             "100.0,555.5,555.5");
   EXPECT_EQ(w->listGrid->Value(w->listGrid->CurrentRow(), "Price").toDouble(), 555.5);
 
-  prompter.Reply(true);
-  typedNumber = 7;  // no such unit
+  prompter.Reply(true).Reply(7.0);  // no such unit
   w->RunBatch("批量修改单位");
-  EXPECT_EQ(asked.mask, "9");
+  EXPECT_EQ(prompter.numberMask, "9");
   EXPECT_EQ(f.Value("select count(*) from TGGP where Unit = 7"), "0");
 
   // Text boxes: prompt and title; the custom columns use their caption.
@@ -332,10 +330,10 @@ TEST_F(BillboardsWindowTest, BatchChangesAskFirstThenWriteTheHighlightedRows) {
   EXPECT_EQ(f.Value("select count(*) from TGGP where Desp is not null"), "0");
 
   // The date dialog starts at today when the row has no construction date.
-  prompter.Reply(true);
-  typedDate = QDate(2018, 8, 8);
+  const QDate typedDate(2018, 8, 8);
+  prompter.Reply(true).Reply(typedDate);
   w->RunBatch("批量修改建设时间");
-  EXPECT_EQ(asked.date, Today());
+  EXPECT_EQ(prompter.dateInitial, Today());
   EXPECT_EQ(f.Value("select count(*) from TGGP where JSDate = ?", {Dates::FromDate(typedDate)}),
             "2");
 
@@ -409,16 +407,15 @@ TEST_F(BillboardsWindowTest, ScheduleAndRepairsOfTheRow) {
   auto w = Open();
   SelectClass(*w, "00010001");
   w->listGrid->LocateId(a);
+  nav.calls.clear();
   w->cmdSchedule->click();
-  EXPECT_EQ(asked.schedule, a);
   w->cmdRepair->click();
   SelectClass(*w, "0002");  // an empty list: every repair, no schedule
   ASSERT_EQ(w->listGrid->RowCount(), 0);
-  asked.schedule = 0;
   w->cmdSchedule->click();
   w->cmdRepair->click();
-  EXPECT_EQ(asked.schedule, 0);
-  EXPECT_EQ(asked.repairs, QStringList({"A7", ""}));
+  EXPECT_EQ(nav.calls, QStringList({QStringLiteral("ShowScheduleChart(%1)").arg(a),
+                                    "ShowRepairs(A7)", "ShowRepairs()"}));
 }
 
 TEST_F(BillboardsWindowTest, ListMultiSelectCollectsEditsAndHandsOver) {
@@ -476,7 +473,7 @@ TEST_F(BillboardsWindowTest, ListMultiSelectCollectsEditsAndHandsOver) {
   EXPECT_EQ(lines[0].subPositions, 2);
   EXPECT_EQ(lines[1].billboardId, b);
   EXPECT_EQ(lines, w->SelectedLines());
-  EXPECT_EQ(MarkedBoards(f.Dm()), QList<int>{c});
+  EXPECT_EQ(BillboardStore(f.Dm()).MarkedBoards(), QList<int>{c});
 }
 
 TEST_F(BillboardsWindowTest, TickedMultiSelectWritesTicksAndMarksOnChoosing) {
@@ -493,7 +490,7 @@ TEST_F(BillboardsWindowTest, TickedMultiSelectWritesTicksAndMarksOnChoosing) {
   Highlight(*w, {"A"});
   w->Choose();
   EXPECT_FALSE(w->IsCancel);
-  EXPECT_EQ(MarkedBoards(f.Dm()), (QList<int>{a, c}));
+  EXPECT_EQ(BillboardStore(f.Dm()).MarkedBoards(), (QList<int>{a, c}));
   EXPECT_EQ(Field(b, "SelectStu"), "0");
   std::vector<ChosenBoardLine> lines{ChosenBoardLine{}};
   ASSERT_TRUE(ChosenBoardsFile::Load(ChosenBoardsFile::PathIn(f.Path()), &lines));

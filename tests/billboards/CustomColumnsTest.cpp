@@ -79,7 +79,7 @@ TEST_F(CustomColumnsTest, DialogSavesAllColumnsAndDropsTheManagementLayout) {
 
 TEST_F(CustomColumnsTest, WithoutASettingsRowTheDialogStartsBlankAndCreatesIt) {
   f.Exec("delete from TSelfDataField");
-  EXPECT_FALSE(CustomColumns::Load(&f.Dm()).found);
+  EXPECT_FALSE(CustomColumnStore(f.Dm()).Load().found);
   CustomColumnsWindow w;
   ASSERT_TRUE(w.ReadyData());
   EXPECT_EQ(w.EditName[23]->text(), "自定义24");
@@ -112,18 +112,18 @@ TEST_F(CustomColumnsTest, CancelWritesNothing) {
 }
 
 TEST_F(CustomColumnsTest, SettingsShapeTheListColumnsAndBatchEntries) {
-  CustomColumns s = CustomColumns::Load(&f.Dm());
+  CustomColumns s = CustomColumnStore(f.Dm()).Load();
   s.field[2] = {true, QStringLiteral("业主"), QStringLiteral("80")};
   s.field[6] = {true, QStringLiteral("电表"), QStringLiteral("x")};  // no number: 66
   QString error;
-  ASSERT_TRUE(s.Save(f.Dm(), &error));
+  ASSERT_TRUE(CustomColumnStore(f.Dm()).Save(&s, &error));
 
   DataGrid grid;
   Declare(grid);
   QList<QAction*> batch;
   for (int n = 1; n <= CustomColumns::kCount; ++n)
     batch << new QAction(QStringLiteral("批量修改自定义列%1").arg(n), &grid);
-  ApplyCustomColumns(&grid, CustomColumns::Load(&f.Dm()), batch);
+  ApplyCustomColumns(&grid, CustomColumnStore(f.Dm()).Load(), batch);
 
   const int c3 = grid.ColumnIndex("SelfDField3");
   EXPECT_TRUE(grid.Column(c3).visible);
@@ -152,12 +152,12 @@ TEST_F(CustomColumnsTest, MenuEntryOpensTheDialog) {
 }
 
 TEST_F(CustomColumnsTest, Screenshot) {
-  CustomColumns s = CustomColumns::Load(&f.Dm());
+  CustomColumns s = CustomColumnStore(f.Dm()).Load();
   s.field[0] = {true, QStringLiteral("业主"), QStringLiteral("80")};
   s.field[1] = {true, QStringLiteral("审批文号"), QStringLiteral("120")};
   s.field[16] = {true, QStringLiteral("灯光时段"), QStringLiteral("90")};
   QString error;
-  ASSERT_TRUE(s.Save(f.Dm(), &error));
+  ASSERT_TRUE(CustomColumnStore(f.Dm()).Save(&s, &error));
   CustomColumnsWindow w;
   ASSERT_TRUE(w.ReadyData());
   w.show();

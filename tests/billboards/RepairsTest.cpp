@@ -13,11 +13,13 @@
 #include <QToolButton>
 
 #include "billboards/RepairEditor.h"
+#include "billboards/RepairStore.h"
 #include "billboards/Repairs.h"
 #include "billboards/RepairsWindow.h"
 #include "common/grid/DataGrid.h"
 #include "common/grid/DataGridData.h"
 #include "datastore/Dates.h"
+#include "support/ScriptedNavigator.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
 
@@ -72,6 +74,7 @@ class RepairsTest : public ::testing::Test {
 
   TempAppFolder f;
   ScriptedPrompter prompter;
+  ScriptedNavigator nav;
   int a01 = 0, a010 = 0, b01 = 0, hongda = 0, xihu = 0, odd = 0, engineer = 0;
 };
 
@@ -101,7 +104,7 @@ TEST_P(RepairListQuery, FindsTheRepairsTheFiltersDescribe) {
   GetParam().set(filters);
   GridDataset rows;
   QString error;
-  ASSERT_TRUE(rows.Load(f.Db(), Repairs::ListQuery(filters), &error)) << error.toStdString();
+  ASSERT_TRUE(rows.Load(f.Db(), RepairStore::ListQuery(filters), &error)) << error.toStdString();
   QStringList contents;
   const int field = rows.FieldIndex("XZContent");
   for (int r = 0; r < rows.RowCount(); ++r) contents << rows.At(r, field).toString();
@@ -328,18 +331,18 @@ TEST_F(RepairEditorTest, EditingKeepsTheRowAndWritesTheDateBoxes) {
 TEST_F(RepairEditorTest, PickersFillTheBillboardContractorAndExecutor) {
   RepairEditor w;
   ASSERT_TRUE(w.ReadyData());
-  w.dialogs.chooseBillboard = [this](QWidget*, int* id, QString* code, QString* address) {
+  nav.chooseOneBillboard = [this](int* id, QString* code, QString* address) {
     *id = b01;
     *code = "B01";
     *address = "延安路龙翔桥";
     return true;
   };
-  w.dialogs.chooseSupplier = [this](QWidget*, int* id, QString* name) {
+  nav.chooseSupplier = [this](int* id, QString* name) {
     *id = hongda;
     *name = "杭州鸿达广告工程";
     return true;
   };
-  w.dialogs.chooseStaff = [this](QWidget*, int* id, QString* name) {
+  nav.chooseStaff = [this](int* id, QString* name) {
     *id = engineer;
     *name = "王工";
     return true;
@@ -355,6 +358,24 @@ TEST_F(RepairEditorTest, PickersFillTheBillboardContractorAndExecutor) {
   EXPECT_EQ(Stored(w.SelID, "GGPID").toInt(), b01);
   EXPECT_EQ(Stored(w.SelID, "ProvID").toInt(), hongda);
   EXPECT_EQ(Stored(w.SelID, "ZXRID").toInt(), engineer);
+}
+
+// "新增" from the unfiltered list has no default billboard: the chooser is
+// the only way to one, so it must be there.
+TEST_F(RepairEditorTest, ANewRepairWithoutADefaultBillboardGetsOneFromTheChooser) {
+  RepairEditor w;
+  ASSERT_TRUE(w.ReadyData());
+  ASSERT_TRUE(w.cmdChooseBillboard->isEnabled());
+  nav.chooseOneBillboard = [this](int* id, QString* code, QString* address) {
+    *id = a010;
+    *code = "A010";
+    *address = "天目山路古荡";
+    return true;
+  };
+  w.cmdChooseBillboard->click();
+  w.memRepairContent->setPlainText("更换灯管");
+  ASSERT_TRUE(w.SaveData());
+  EXPECT_EQ(Stored(w.SelID, "GGPID").toInt(), a010);
 }
 
 TEST_F(RepairEditorTest, ReadAndWriteErrorsAreReported) {
@@ -389,15 +410,27 @@ class RepairsWindowTest : public RepairsTest {
     QString code;
     int copyFrom;
   };
-  void Stub(RepairsWindow& w, bool save = false) {
-    w.dialogs.editRepair = [this, save](QWidget*, int id, const QString& code, int copyFrom,
-                                        int* saved) {
-      calls.push_back({id, code, copyFrom});
-      if (!save) return false;
-      *saved = Repair(a01, Day(0, 14), "新加的");
+  // The list with the repair editor stood in for: it records how it was
+  // opened and, when save is set, stores a new repair.
+  class StubbedWindow : public RepairsWindow {
+   public:
+    StubbedWindow(RepairsWindowTest* test, bool save) : test_(test), save_(save) {}
+
+   protected:
+    bool OpenEditor(int id, const QString& code, int copyFrom, int* saved) override {
+      test_->calls.push_back({id, code, copyFrom});
+      if (!save_) return false;
+      *saved = test_->Repair(test_->a01, Day(0, 14), "新加的");
       return true;
-    };
-    w.dialogs.editBillboard = [this](QWidget*, int ggpId) {
+    }
+
+   private:
+    RepairsWindowTest* test_;
+    bool save_;
+  };
+  void SetUp() override {
+    RepairsTest::SetUp();
+    nav.editBillboard = [this](int ggpId, const QString&, int) {
       ggpOpened = ggpId;
       return false;
     };
@@ -441,9 +474,8 @@ TEST_F(RepairsWindowTest, OpenedForABillboardListsItsRecentRepairsUntilThePeriod
 
 TEST_F(RepairsWindowTest, CommandsOpenTheEditorWithTheRightInputs) {
   const int id = Repair(a010, Day(-1), "重新喷绘");
-  RepairsWindow w;
+  StubbedWindow w(this, false);
   w.SelBillboardCode = "A01";
-  Stub(w);
   ASSERT_TRUE(w.ReadyData());
   ASSERT_EQ(w.Grid()->CurrentId(), id);
   w.cmdAdd->click();
@@ -464,8 +496,7 @@ TEST_F(RepairsWindowTest, CommandsOpenTheEditorWithTheRightInputs) {
 
 TEST_F(RepairsWindowTest, ASavedRepairIsShownAndBecomesCurrent) {
   Repair(a01, Day(-1), "更换灯箱");
-  RepairsWindow w;
-  Stub(w, true);
+  StubbedWindow w(this, true);
   ASSERT_TRUE(w.ReadyData());
   w.cmdAdd->click();
   EXPECT_EQ(w.Grid()->RowCount(), 2);
@@ -493,7 +524,7 @@ TEST_F(RepairsWindowTest, APickedContractorFiltersAtOnce) {
   Repair(a01, Day(-3), "重新喷绘", 0, xihu);
   RepairsWindow w;
   ASSERT_TRUE(w.ReadyData());
-  w.dialogs.chooseSupplier = [this](QWidget*, int* id, QString* name) {
+  nav.chooseSupplier = [this](int* id, QString* name) {
     *id = xihu;
     *name = "西湖钢构";
     return true;

@@ -1,6 +1,6 @@
 // The idle-board alarms: which boards the list keeps, its filters (typed text
 // always bound) and the window's grid. The occupancy rules themselves are
-// tested in tests/media/Occupancy_test.cpp.
+// tested in tests/billboards/OccupancyTest.cpp.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,22 +8,24 @@
 
 #include "billboards/BillboardStatusFixture.h"
 #include "billboards/BillboardStatusWindow.h"
+#include "billboards/BillboardStore.h"
 #include "common/grid/DataGrid.h"
 #include "common/grid/DataGridHeader.h"
-#include "reminders/IdleAlarms.h"
 #include "reminders/IdleAlarmsWindow.h"
+#include "support/ScriptedNavigator.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
 
-using IdleAlarms::Filters;
+using Filters = BillboardFilter;
 
 class IdleAlarmsTest : public BillboardStatusFixture {
  protected:
   GridDataset Load(const Filters& filters = {}) {
     GridDataset rows;
     QString error;
-    EXPECT_TRUE(IdleAlarms::LoadList(f.Db(), filters, &rows, &error)) << error.toStdString();
+    EXPECT_TRUE(BillboardStore(f.Dm()).LoadIdleAlarms(filters, &rows, &error))
+        << error.toStdString();
     return rows;
   }
 };
@@ -98,8 +100,10 @@ TEST_F(IdleAlarmsTest, WindowShowsCountsAndFooters) {
   const int part = Board("PART", {{"SonPosCount", 3}, {"Price", 1234.5}});
   Book(part, Day(-5), Day(5), 2);
   Board("FREE", {{"SonPosCount", 2}});
+  ScriptedNavigator nav;
+  nav.offered = QSet<Navigator::Destination>{Navigator::Destination::Billboards,
+                                             Navigator::Destination::MasterData};
   IdleAlarmsWindow w;
-  w.dialogs.editBillboard = [](QWidget*, int) { return false; };
   ASSERT_TRUE(w.ReadyData());
   DataGrid* g = w.Grid();
   ASSERT_EQ(g->RowCount(), 2);
@@ -120,23 +124,28 @@ TEST_F(IdleAlarmsTest, WindowShowsCountsAndFooters) {
 
   for (QPushButton* b : {w.cmdContract, w.cmdCart})
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-  int edited = 0;
-  int scheduled = 0;
-  w.dialogs.showSchedule = [&](QWidget*, int id) { scheduled = id; };
-  w.dialogs.editBillboard = [&](QWidget*, int id) {
-    edited = id;
-    return false;
-  };
   g->SetCurrentRow(0);
+  const int id = g->CurrentId();
+  ASSERT_GT(id, 0);
+  nav.calls.clear();
   w.cmdDetail->click();
-  EXPECT_EQ(edited, g->CurrentId());
-  EXPECT_GT(edited, 0);
   Q_EMIT g->RowActivated(0);  // a double-click
-  EXPECT_EQ(scheduled, g->CurrentId());
+  EXPECT_EQ(nav.calls, QStringList({QStringLiteral("EditBillboard(%1,,0)").arg(id),
+                                    QStringLiteral("ShowScheduleChart(%1)").arg(id)}));
+
+  // Once the program offers them, the contract and the cart take the row.
+  nav.offered.reset();
+  g->SetCurrentRow(1);
+  g->SetCurrentRow(0);
+  nav.calls.clear();
+  w.cmdContract->click();
+  w.cmdCart->click();
+  EXPECT_EQ(nav.calls,
+            QStringList({QStringLiteral("ShowLatestContract(%1)").arg(id), "AddToCart(1)"}));
 
   // The staff chooser fills the box and filters.
   Staff("李四");
-  w.dialogs.chooseStaff = [](QWidget*, int* id, QString* name) {
+  nav.chooseStaff = [](int* id, QString* name) {
     *id = 1;
     *name = "李四";
     return true;

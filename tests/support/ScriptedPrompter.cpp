@@ -75,14 +75,17 @@ std::optional<QColor> ScriptedPrompter::Color(QWidget*, const QColor&) {
   return v.value<QColor>();
 }
 
-std::optional<double> ScriptedPrompter::Number(QWidget*, const QString& prompt, const QString&,
-                                               double) {
+std::optional<double> ScriptedPrompter::Number(QWidget*, const QString& prompt,
+                                               const QString& editMask, double initial) {
+  numberMask = editMask;
+  numberInitial = initial;
   const QVariant v = Next(QStringLiteral("number"), prompt, prompt);
   if (!v.isValid()) return std::nullopt;
   return v.toDouble();
 }
 
-std::optional<QDate> ScriptedPrompter::Date(QWidget*, const QDate&) {
+std::optional<QDate> ScriptedPrompter::Date(QWidget*, const QDate& initial) {
+  dateInitial = initial;
   const QVariant v = Next(QStringLiteral("date"), {}, {});
   if (!v.isValid()) return std::nullopt;
   return v.toDate();

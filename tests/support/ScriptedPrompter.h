@@ -15,7 +15,7 @@ class ScriptedPrompter final : public Prompter {
  public:
   struct Shown {
     QString kind;  // "message", "confirm", "ask", "input", "password", "open", "save",
-                  // "number", "date", ...
+                   // "number", "date", ...
     QString title;
     QString text;
   };
@@ -53,6 +53,10 @@ class ScriptedPrompter final : public Prompter {
   std::optional<double> Number(QWidget*, const QString& prompt, const QString& editMask,
                                double initial) override;
   std::optional<QDate> Date(QWidget*, const QDate& initial) override;
+  // What the last number and date dialogs were opened with.
+  QString numberMask;
+  double numberInitial = 0;
+  QDate dateInitial;
 
  private:
   QVariant Next(const QString& kind, const QString& title, const QString& text);

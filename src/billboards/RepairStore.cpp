@@ -1,0 +1,160 @@
+#include "billboards/RepairStore.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "datastore/Database.h"
+#include "datastore/RowWriter.h"
+#include "datastore/SqlDialect.h"
+
+namespace {
+
+// A date column as the record keeps it: below 100 is no date.
+double DayValue(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
+
+const QString kTable = QStringLiteral("TXZDetail");
+
+}  // namespace
+
+GridQuery RepairStore::ListQuery(const Repairs::ListFilters& filters) {
+  GridQuery q(QStringLiteral(
+      "select x.ID, x.GGPID, x.SGType, p.ClientName as ProvName, x.OpNameA, x.OcrTime, "
+      "g.GGPCode, g.Address, g.AreaClass, g.MideaType, g.DRoute, x.XZContent, x.XZDate, "
+      "x.Total, x.FK1, x.FK2, x.FK3, x.FK4, x.FKTotal, x.SGContractNo, x.ContractQDDate, "
+      "x.SGStu, x.YSHGDate, e.Name as ZXRName, x.FinDate, x.FBContent, x.Desp "
+      "from TXZDetail x left join TGGP g on g.ID = x.GGPID "
+      "left join TProvider p on p.ID = x.ProvID left join TEmployee e on e.ID = x.ZXRID "
+      "where 1=1"));
+  const QString like = Sql::LikeClause();
+  if (!filters.ggpCode.isEmpty())
+    q.Add(QStringLiteral(" and g.GGPCode") + like, {Sql::LikeContains(filters.ggpCode)});
+  if (!filters.ggpAddress.isEmpty())
+    q.Add(QStringLiteral(" and g.Address") + like, {Sql::LikeContains(filters.ggpAddress)});
+  if (!filters.provider.isEmpty()) {
+    const QString v = Sql::LikeContains(filters.provider);
+    q.Add(QStringLiteral(" and (p.ClientCode") + like + QStringLiteral(" or p.ClientName") + like +
+              u')',
+          {v, v});
+  }
+  if (!filters.content.isEmpty())
+    q.Add(QStringLiteral(" and x.XZContent") + like, {Sql::LikeContains(filters.content)});
+  if (filters.sgType >= 0) q.Add(QStringLiteral(" and x.SGType = ?"), {filters.sgType});
+  if (filters.periodOn)
+    q.Add(QStringLiteral(" and ") +
+          Sql::DateRange(QStringLiteral("x.OcrTime"), filters.from, filters.to));
+  q.Add(QStringLiteral(" order by x.OcrTime desc, x.ID desc"));
+  return q;
+}
+
+ReadResult RepairStore::Read(int id, Repairs::Record* record) const {
+  QSqlQuery q(db_.Connection());
+  if (!RunQuery(
+          q,
+          QStringLiteral("select x.*, g.GGPCode as BoardCode, g.AreaClass as BoardArea, "
+                         "g.Address as BoardAddress, p.ClientName as ProvName, e.Name as ZXRName "
+                         "from TXZDetail x left join TGGP g on g.ID = x.GGPID "
+                         "left join TProvider p on p.ID = x.ProvID "
+                         "left join TEmployee e on e.ID = x.ZXRID where x.ID = ?"),
+          {id}, nullptr))
+    return ReadResult::ReadError;
+  if (!q.next()) return ReadResult::NotFound;
+  auto v = [&q](const char* field) { return q.value(QString::fromLatin1(field)); };
+  Repairs::Record r;
+  r.id = v("ID").toInt();
+  r.board.id = v("GGPID").toInt();
+  r.board.code = v("BoardCode").toString();
+  r.board.areaClass = v("BoardArea").toString();
+  r.board.address = v("BoardAddress").toString();
+  r.ocrTime = DayValue(v("OcrTime"));
+  r.opNameA = v("OpNameA").toString();
+  r.xzContent = v("XZContent").toString();
+  r.xzDate = DayValue(v("XZDate"));
+  r.provId = v("ProvID").toInt();
+  r.provName = v("ProvName").toString();
+  r.total = v("Total").toDouble();
+  r.fk = {v("FK1").toDouble(), v("FK2").toDouble(), v("FK3").toDouble(), v("FK4").toDouble()};
+  r.zxrId = v("ZXRID").toInt();
+  r.zxrName = v("ZXRName").toString();
+  r.finDate = DayValue(v("FinDate"));
+  r.yshgDate = DayValue(v("YSHGDate"));
+  r.contractQDDate = DayValue(v("ContractQDDate"));
+  r.sgType = v("SGType").toInt();
+  r.sgStu = v("SGStu").toInt();
+  r.sgContractNo = v("SGContractNo").toString();
+  r.fbContent = v("FBContent").toString();
+  r.desp = v("Desp").toString();
+  *record = r;
+  return ReadResult::Found;
+}
+
+bool RepairStore::NewRecord(double now, const QString& defaultCode, int copyFromId,
+                            Repairs::Record* record) const {
+  Repairs::Record r;
+  r.ocrTime = now;
+  r.xzDate = now;
+  r.contractQDDate = now;
+  if (!defaultCode.isEmpty()) {
+    Repairs::Board board;
+    if (BillboardStore(db_).FindByCode(defaultCode, &board)) r.board = board;
+  }
+  if (copyFromId > 0) {
+    Repairs::Record source;
+    const ReadResult read = Read(copyFromId, &source);
+    if (read == ReadResult::ReadError) return false;
+    if (read == ReadResult::Found) {
+      r = source;
+      r.id = -1;
+      // A copy is a new registration: it is registered now, so it also shows
+      // among the recent registrations of the list it was made from.
+      r.ocrTime = now;
+    }
+  }
+  *record = r;
+  return true;
+}
+
+QStringList RepairStore::RecorderNames() const {
+  QStringList names;
+  db_.AppendColumnTexts(QStringLiteral("select distinct OpNameA from TXZDetail "
+                                       "where trim(ifnull(OpNameA, '')) <> '' order by OpNameA"),
+                        names, true);
+  return names;
+}
+
+bool RepairStore::Save(Repairs::Record* record, QString* error) {
+  const qint64 cost = Repairs::WholeCost(record->total);
+  ColumnValues row;
+  row.Set(QStringLiteral("GGPID"), record->board.id)
+      .Set(QStringLiteral("OcrTime"), record->ocrTime)
+      .Set(QStringLiteral("Recorder"), 0)  // the registering staff member is not linked
+      .Set(QStringLiteral("OpNameA"), record->opNameA)
+      .Set(QStringLiteral("XZDate"), record->xzDate)
+      .Set(QStringLiteral("XZContent"), record->xzContent)
+      .Set(QStringLiteral("ProvID"), record->provId)
+      .Set(QStringLiteral("ZXRID"), record->zxrId)
+      .Set(QStringLiteral("Total"), cost)
+      .Set(QStringLiteral("FK1"), record->fk[0])
+      .Set(QStringLiteral("FK2"), record->fk[1])
+      .Set(QStringLiteral("FK3"), record->fk[2])
+      .Set(QStringLiteral("FK4"), record->fk[3])
+      .Set(QStringLiteral("FKTotal"), record->PaidTotal())
+      .Set(QStringLiteral("FinDate"), record->finDate)
+      .Set(QStringLiteral("SGContractNo"), record->sgContractNo)
+      .Set(QStringLiteral("ContractQDDate"), record->contractQDDate)
+      .Set(QStringLiteral("SGType"), record->sgType)
+      .Set(QStringLiteral("SGStu"), record->sgStu)
+      .Set(QStringLiteral("YSHGDate"), record->yshgDate)
+      .Set(QStringLiteral("FBContent"), record->fbContent)
+      .Set(QStringLiteral("Desp"), record->desp);
+  int id = record->id;
+  if (record->id > 0 ? !UpdateRow(db_, kTable, record->id, row, error)
+                     : !InsertRow(db_, kTable, row, &id, error))
+    return false;
+  record->id = id;
+  record->total = static_cast<double>(cost);
+  return true;
+}
+
+bool RepairStore::Delete(int id, QString* error) {
+  return DeleteRows(db_, kTable, QStringLiteral("ID"), id, error);
+}
