@@ -10,13 +10,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QUuid>
 #include <cstdio>
 
 #include "datastore/AppFolder.h"
 #include "datastore/Database.h"
 #include "datastore/Schema.h"
+#include "datastore/SqlDialect.h"
 #include "datastore/ZipArchive.h"
 
 namespace Backup {
@@ -35,11 +35,9 @@ class FileConnection {
   FileConnection(const QString& path, bool readOnly)
       : name_(QStringLiteral("backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    // The path goes into a URI, so characters such as # or ? must be escaped.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    db.setDatabaseName(QStringLiteral("file:") +
-                       QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) +
-                       (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+    db.setDatabaseName(
+        Sql::FileUri(path, readOnly ? QStringLiteral("ro") : QStringLiteral("rw")));
     db.open();
   }
   ~FileConnection() {
@@ -104,9 +102,6 @@ bool StartsAsSqlite(const QString& path) {
   return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-// The newest schema version this program opens.
-int NewestSchemaVersion() { return 0; }
-
 // The restored main database: SQLite, intact, with its parameter row, and a
 // schema this program can open or bring up to date.
 bool CheckMainDatabase(const QString& path, QString* error) {
@@ -130,17 +125,18 @@ bool CheckMainDatabase(const QString& path, QString* error) {
     *error = QStringLiteral("备份中的数据库没有参数表数据，不是本系统的备份");
     return false;
   }
-  if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+  q.finish();
+  const int version = Schema::FileVersion(conn.Db());
+  if (version < 0) {
     *error = QStringLiteral("备份中的数据库无法读取版本");
     return false;
   }
-  const int version = q.value(0).toInt();
-  if (version > NewestSchemaVersion()) {
+  if (version > Schema::CurrentVersion()) {
     *error = QStringLiteral(
                  "备份来自更新版本的程序（数据库版本%1，本程序最高支持%2），"
                  "请先升级本程序再还原")
                  .arg(version)
-                 .arg(NewestSchemaVersion());
+                 .arg(Schema::CurrentVersion());
     return false;
   }
   return true;

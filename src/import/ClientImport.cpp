@@ -74,7 +74,7 @@ ImportReport Run(Database& db, const SheetData& sheet, const Progress& progress)
 
   Transaction transaction(db);
   if (!transaction.Started()) {
-    report.failure = QStringLiteral("无法开始写入数据库");
+    report.failure = transaction.Error();
     return report;
   }
   const double now = Dates::Now();
@@ -154,7 +154,7 @@ ImportReport Run(Database& db, const SheetData& sheet, const Progress& progress)
     return report;
   }
   if (!transaction.Commit()) {
-    report.failure = QStringLiteral("写入数据库失败");
+    report.failure = transaction.Error();
     report.written = 0;
     return report;
   }

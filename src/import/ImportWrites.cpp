@@ -33,31 +33,26 @@ bool InsertBillboards(Database& db, const QStringList& columns,
                       const std::function<bool(int, int)>& progress, QString* error) {
   Transaction t(db);
   if (!t.Started()) {
-    *error = db.Connection().lastError().text();
+    *error = t.Error();
     return false;
   }
   QSqlQuery q(db.Connection());
   if (!q.prepare(QStringLiteral("insert into TGGP (%1) values (%2)")
                      .arg(columns.join(u','),
                           QStringList(columns.size(), QStringLiteral("?")).join(u',')))) {
-    *error = q.lastError().text();
+    *error = DatabaseErrorText(q.lastError());
     return false;
   }
   const int total = static_cast<int>(rows.size());
   for (int r = 0; r < total; ++r) {
-    const QVariantList& row = rows[static_cast<size_t>(r)];
-    for (int i = 0; i < row.size(); ++i) q.bindValue(i, row[i]);
-    if (!q.exec()) {
-      *error = q.lastError().text();
-      return false;
-    }
+    if (!ExecPrepared(q, rows[static_cast<size_t>(r)], error)) return false;
     if (progress && (r + 1) % 500 == 0 && !progress(r + 1, total)) {
       *error = QStringLiteral("导入已取消");
       return false;
     }
   }
   if (!t.Commit()) {
-    *error = db.Connection().lastError().text();
+    *error = t.Error();
     return false;
   }
   return true;

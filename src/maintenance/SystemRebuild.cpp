@@ -58,7 +58,7 @@ bool Run(Database& db, const Choice& choice, QString* error) {
   QStringList files;
   Transaction transaction(db);
   if (!transaction.Started()) {
-    *error = db.Connection().lastError().text();
+    *error = transaction.Error();
     return false;
   }
   for (const FileSource& source : kFiles) {
@@ -75,7 +75,7 @@ bool Run(Database& db, const Choice& choice, QString* error) {
   for (const QString& table : tables)
     if (!db.Execute(QStringLiteral("delete from ") + table, {}, error)) return false;
   if (!transaction.Commit()) {
-    *error = db.Connection().lastError().text();
+    *error = transaction.Error();
     return false;
   }
   for (const QString& f : std::as_const(files)) QFile::remove(f);

@@ -216,7 +216,7 @@ Updater::Outcome Updater::Apply(const QString& packageDir,
   Transaction transaction(*db_);
   if (!transaction.Started())
     return Stop(Outcome::Failed,
-                QStringLiteral("无法开始更新数据库：") + db_->Connection().lastError().text());
+                QStringLiteral("无法开始更新数据库：") + transaction.Error());
   for (const auto& [entry, data] : scripts) {
     Status(QStringLiteral("正在更新脚本：") + entry.localName);
     if (!UpdateScripts::Run(db_->Connection(), QString::fromUtf8(data), &error))
@@ -238,7 +238,7 @@ Updater::Outcome Updater::Apply(const QString& packageDir,
     programs.Revert();
     return Stop(Outcome::Failed,
                 QStringLiteral("数据库更新无法保存，升级已停止，没有做任何更改：") +
-                    db_->Connection().lastError().text());
+                    transaction.Error());
   }
   programs.Keep();
 
