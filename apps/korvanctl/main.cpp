@@ -2,15 +2,22 @@
 // application folder without opening a window.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "datastore/AppFolder.h"
 #include "datastore/AppSettings.h"
+#include "datastore/Backup.h"
 #include "datastore/Database.h"
+#include "datastore/Dates.h"
 #include "datastore/Installer.h"
 #include "demodata/DemoData.h"
+#include "import/BillboardImport.h"
+#include "import/ClientImport.h"
+#include "import/ImportWrites.h"
 
 namespace {
 
@@ -25,7 +32,11 @@ QTextStream& Err() {
 
 int Usage() {
   Err() << "usage: korvanctl init [--dir APPDIR]\n"
-           "       korvanctl demo-data [--dir APPDIR] [--boards N] [--seed S]\n";
+           "       korvanctl demo-data [--dir APPDIR] [--boards N] [--seed S]\n"
+           "       korvanctl import-billboards [--dir APPDIR] --class CODE [--sheet NAME] FILE\n"
+           "       korvanctl import-clients [--dir APPDIR] FILE\n"
+           "       korvanctl backup [--dir APPDIR] [FILE]\n"
+           "       korvanctl restore [--dir APPDIR] FILE\n";
   return 2;
 }
 
@@ -101,6 +112,130 @@ int DemoDataCommand(QStringList args) {
   return 0;
 }
 
+// The value after option, removed from args; empty when absent. False when
+// the option is there without a value.
+bool TextFrom(QStringList& args, const QString& option, QString* value) {
+  const int i = args.indexOf(option);
+  if (i < 0) return true;
+  if (i + 1 >= args.size()) return false;
+  *value = args[i + 1];
+  args.remove(i, 2);
+  return true;
+}
+
+// The installed folder's data module, opened; null after saying why not.
+std::unique_ptr<Database> OpenDatabase(const QString& dir) {
+  auto dm = std::make_unique<Database>(dir, AppSettings::Load(dir));
+  if (!dm->Open()) {
+    Err() << "korvanctl: cannot open " << AppFolder::MainDatabasePath(dir) << "\n";
+    return nullptr;
+  }
+  return dm;
+}
+
+// Reads a sheet of the workbook: the one named, else the first.
+bool ReadSheet(const QString& file, const QString& name, SheetData* sheet) {
+  QString error;
+  const auto book = OpenWorkbook(file, &error);
+  if (!book) {
+    Err() << "korvanctl: " << file << ": " << error << "\n";
+    return false;
+  }
+  const int index = name.isEmpty() ? 0 : static_cast<int>(book->SheetNames().indexOf(name));
+  if (index < 0 || index >= book->SheetNames().size()) {
+    Err() << "korvanctl: " << file << ": no sheet " << (name.isEmpty() ? "at all" : name) << "\n";
+    return false;
+  }
+  if (!book->ReadSheet(index, sheet, &error)) {
+    Err() << "korvanctl: " << file << ": " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The report on standard output; committed or not decides the exit status.
+int Finish(ImportReport report, const QString& file) {
+  report.file = file;
+  Out() << report.Text() << "\n";
+  return report.committed ? 0 : 1;
+}
+
+int ImportBillboardsCommand(QStringList args) {
+  const QString dir = AppDirFrom(args);
+  QString classCode, sheetName;
+  if (dir.isEmpty() || !TextFrom(args, QStringLiteral("--class"), &classCode) ||
+      !TextFrom(args, QStringLiteral("--sheet"), &sheetName) || classCode.isEmpty() ||
+      args.size() != 1)
+    return Usage();
+  const QString file = args.first();
+  SheetData sheet;
+  if (!ReadSheet(file, sheetName, &sheet)) return 1;
+  auto dm = OpenDatabase(dir);
+  if (!dm) return 1;
+  bool leaf = false;
+  QString error;
+  if (!ImportWrites::IsLeafClass(*dm, classCode, &leaf, &error) || !leaf) {
+    Err() << "korvanctl: "
+          << (error.isEmpty() ? QStringLiteral("no billboard class ") + classCode +
+                                    QStringLiteral(" without sub-classes")
+                              : error)
+          << "\n";
+    return 1;
+  }
+  BillboardImport::Mapping mapping = BillboardImport::EmptyMapping();
+  BillboardImport::MatchByHeading(&mapping, sheet.headings);
+  return Finish(BillboardImport::Run(*dm, sheet, mapping, classCode), file);
+}
+
+int ImportClientsCommand(QStringList args) {
+  const QString dir = AppDirFrom(args);
+  if (dir.isEmpty() || args.size() != 1) return Usage();
+  const QString file = args.first();
+  SheetData sheet;
+  if (!ReadSheet(file, QString::fromUtf8(ClientImport::kSheetName), &sheet)) return 1;
+  auto dm = OpenDatabase(dir);
+  if (!dm) return 1;
+  return Finish(ClientImport::Run(*dm, sheet), file);
+}
+
+int BackupCommand(QStringList args) {
+  const QString dir = AppDirFrom(args);
+  if (dir.isEmpty() || args.size() > 1) return Usage();
+  const QString file = args.isEmpty() ? Backup::ProposedPath(dir, Dates::CurrentDate())
+                                      : QFileInfo(args.first()).absoluteFilePath();
+  auto dm = OpenDatabase(dir);
+  if (!dm) return 1;
+  const double today = Dates::Today();
+  const Backup::Result r = Backup::Create(dir, file, today);
+  QString error = r.error;
+  if (!r.ok || !Backup::RecordBackupDate(*dm, today, &error)) {
+    Err() << "korvanctl: backup failed: " << error << "\n";
+    return 1;
+  }
+  Out() << "backed up " << r.files << " files (" << r.bytes << " bytes) to "
+        << QDir::toNativeSeparators(file) << "\n";
+  return 0;
+}
+
+int RestoreCommand(QStringList args) {
+  const QString dir = AppDirFrom(args);
+  if (dir.isEmpty() || args.size() != 1) return Usage();
+  const Backup::Result r = Backup::PrepareRestore(dir, QFileInfo(args.first()).absoluteFilePath());
+  if (!r.ok) {
+    Err() << "korvanctl: restore refused, the current data are unchanged: " << r.error << "\n";
+    return 1;
+  }
+  QString error;
+  if (!Backup::SwapIn(dir, r.staged, &error)) {
+    Backup::DiscardStaged(r.staged);
+    Err() << "korvanctl: restore failed, the current data are unchanged: " << error << "\n";
+    return 1;
+  }
+  Out() << "restored " << r.files << " files into "
+        << QDir::toNativeSeparators(AppFolder::DbDir(dir)) << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,5 +246,9 @@ int main(int argc, char** argv) {
   const QString command = args.takeFirst();
   if (command == QLatin1String("init")) return Init(args);
   if (command == QLatin1String("demo-data")) return DemoDataCommand(args);
+  if (command == QLatin1String("import-billboards")) return ImportBillboardsCommand(args);
+  if (command == QLatin1String("import-clients")) return ImportClientsCommand(args);
+  if (command == QLatin1String("backup")) return BackupCommand(args);
+  if (command == QLatin1String("restore")) return RestoreCommand(args);
   return Usage();
 }

@@ -2,6 +2,7 @@
 
 // Every subsystem registers the menu commands whose windows it provides.
 void RegisterShellCommands();
+void RegisterMaintenanceCommands();
 void RegisterMasterDataCommands();
 void RegisterBillboardCommands();
 void RegisterRemindersCommands();
@@ -14,6 +15,7 @@ void RegisterMapCommands();
 
 void RegisterProgramCommands() {
   RegisterShellCommands();
+  RegisterMaintenanceCommands();
   RegisterMasterDataCommands();
   RegisterBillboardCommands();
   RegisterRemindersCommands();

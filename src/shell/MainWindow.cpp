@@ -346,6 +346,9 @@ void MainWindow::OnTimerCheck() {
         break;
       default:
         setWindowTitle(App().para.sysTitle);
+        if (const QString text = StartupUpdateCheck::OutcomeMessage(o, check->FilePath());
+            !text.isEmpty())
+          ShowError(this, text);
         break;
     }
   });

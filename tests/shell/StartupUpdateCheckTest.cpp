@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "common/ui/Desktop.h"
 #include "shell/StartupUpdateCheck.h"
 #include "support/LocalHttpServer.h"
+#include "updater/UpdateCatalogue.h"
 #include "updater/UpdateSignature.h"
 
 namespace {
@@ -17,21 +21,6 @@ struct CheckRun {
   QStringList launched;
 };
 
-CheckRun Check(const AppSettings& settings, const QString& installed, const QString& dir) {
-  StartupUpdateCheck check(settings, installed, dir);
-  check.SetTimeoutMs(3000);
-  CheckRun run{Outcome::NoUpdateDue, {}};
-  check.SetLauncher([&](const QString& path) {
-    run.launched << path;
-    return true;
-  });
-  QSignalSpy spy(&check, &StartupUpdateCheck::finished);
-  check.Start();
-  EXPECT_TRUE(spy.wait(10000));
-  run.outcome = spy.isEmpty() ? Outcome::DownloadFailed : spy.first().first().value<Outcome>();
-  return run;
-}
-
 class UpdateCheck : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,12 +30,41 @@ class UpdateCheck : public ::testing::Test {
     settings.updateFileName = "KorvanSetup.run";
     payload = "#!/bin/sh\necho update\n";
   }
-  void ServeRelease(const QByteArray& version, const QByteArray& signature) {
-    server.Serve("/svc/version", "{\"MastUpdateVer\":\"" + version + "\"}");
+
+  // The service names version as mandatory; the manifest says release holds
+  // payload (its checksum), signed with key.
+  void ServeRelease(const QByteArray& mandatory, const QByteArray& release,
+                    const QByteArray& secretKey) {
+    server.Serve("/svc/version", "{\"MastUpdateVer\":\"" + mandatory + "\"}");
+    const QByteArray manifest =
+        release + "[SETUP]KorvanSetup.run\tKorvanSetup.run\t" + Sha256Hex(payload) + "\n";
+    server.Serve("/svc/download/KorvanSetup.run.manifest", manifest);
+    server.Serve("/svc/download/KorvanSetup.run.manifest.sig",
+                 UpdateSignature::Sign(manifest, secretKey));
     server.Serve("/svc/download/KorvanSetup.run", payload);
-    server.Serve("/svc/download/KorvanSetup.run.sig", signature);
+  }
+  void ServeRelease(const QByteArray& version) { ServeRelease(version, version, keys.secretKey); }
+
+  CheckRun Check(const AppSettings& s, const QString& installed, bool launches = true) {
+    StartupUpdateCheck check(s, installed, dir.path());
+    check.SetLimits({64 * 1024, 2000, 1500}, {1024 * 1024, 2000, 1500});
+    CheckRun run{Outcome::NoUpdateDue, {}};
+    check.SetLauncher([&](const QString& path) {
+      run.launched << path;
+      return launches;
+    });
+    QSignalSpy spy(&check, &StartupUpdateCheck::finished);
+    check.Start();
+    EXPECT_TRUE(spy.wait(10000));
+    run.outcome = spy.isEmpty() ? Outcome::DownloadFailed : spy.first().first().value<Outcome>();
+    return run;
   }
   QString Downloaded() const { return dir.filePath("KorvanSetup.run"); }
+  void LeaveStaleCopy() {
+    QFile stale(Downloaded());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("old");
+  }
 
   LocalHttpServer server;
   QTemporaryDir dir;
@@ -57,19 +75,34 @@ class UpdateCheck : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(UpdateCheck, VersionsCompareByTheirNumbers) {
+  const struct {
+    const char* installed;
+    const char* mandatory;
+    bool due;
+  } cases[] = {
+      {"1.9.0", "1.10.0", true}, {"1.10.0", "1.9.0", false}, {"1.2.0", "1.2.0", false},
+      {"1.2", "1.2.0", false},   {"1.2.0", "1.2.1", true},   {"2016.03.01", "2016.03.02", true},
+      {"", "1.0", true},         {"1.0", "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StartupUpdateCheck::IsUpdateDue(c.installed, c.mandatory), c.due)
+        << c.installed << " / " << c.mandatory;
+}
+
 TEST_F(UpdateCheck, NoUpdateWhenInstalledIsCurrentOrNewer) {
-  ServeRelease("1.2.0", UpdateSignature::Sign(payload, keys.secretKey));
-  for (const char* installed : {"1.2.0", "1.3"}) {
-    const CheckRun r = Check(settings, installed, dir.path());
+  ServeRelease("1.2.0");
+  for (const char* installed : {"1.2.0", "1.10"}) {
+    const CheckRun r = Check(settings, installed);
     EXPECT_EQ(r.outcome, Outcome::NoUpdateDue) << installed;
     EXPECT_TRUE(r.launched.isEmpty());
   }
   EXPECT_TRUE(server.Requests().first().contains("soft=KORVAN"));
 }
 
-TEST_F(UpdateCheck, DueUpdateWithGoodSignatureIsStarted) {
-  ServeRelease("1.2.0", UpdateSignature::Sign(payload, keys.secretKey));
-  const CheckRun r = Check(settings, "1.1.9", dir.path());
+TEST_F(UpdateCheck, DueUpdateWithGoodManifestIsStarted) {
+  ServeRelease("1.10.0");
+  const CheckRun r = Check(settings, "1.9.0");
   EXPECT_EQ(r.outcome, Outcome::UpdateStarted);
   ASSERT_EQ(r.launched, QStringList{Downloaded()});
   QFile f(Downloaded());
@@ -77,18 +110,33 @@ TEST_F(UpdateCheck, DueUpdateWithGoodSignatureIsStarted) {
   EXPECT_EQ(f.readAll(), payload);
 }
 
-TEST_F(UpdateCheck, BadOrMissingSignatureIsDeletedAndNeverRun) {
+TEST_F(UpdateCheck, WhatIsNotTheMakersNewerReleaseIsDeletedAndNeverRun) {
   const auto other = UpdateSignature::GenerateKeyPair();
-  const QByteArray bad[] = {UpdateSignature::Sign(payload, other.secretKey),
-                            UpdateSignature::Sign(payload + "tampered", keys.secretKey),
-                            QByteArray("not a signature")};
-  for (const QByteArray& sig : bad) {
-    QFile stale(Downloaded());  // a leftover copy must not survive either
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("old");
-    stale.close();
-    ServeRelease("9.0", sig);
-    const CheckRun r = Check(settings, "1.0", dir.path());
+  struct Case {
+    const char* what;
+    std::function<void()> serve;
+  };
+  const Case cases[] = {
+      {"signed with another key", [&] { ServeRelease("9.0", "9.0", other.secretKey); }},
+      // Whoever answers the version query cannot start an older signed release.
+      {"an older release", [&] { ServeRelease("9.0", "1.0.5", keys.secretKey); }},
+      {"the installed release", [&] { ServeRelease("9.0", "1.1", keys.secretKey); }},
+      {"a tampered file",
+       [&] {
+         ServeRelease("9.0");
+         server.Serve("/svc/download/KorvanSetup.run", payload + "rm -rf ~\n");
+       }},
+      {"no signature",
+       [&] {
+         ServeRelease("9.0");
+         server.Remove("/svc/download/KorvanSetup.run.manifest.sig");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LeaveStaleCopy();
+    c.serve();
+    const CheckRun r = Check(settings, "1.1");
     EXPECT_EQ(r.outcome, Outcome::Rejected);
     EXPECT_TRUE(r.launched.isEmpty());
     EXPECT_FALSE(QFile::exists(Downloaded()));
@@ -99,28 +147,48 @@ TEST_F(UpdateCheck, FailuresCountAsNoUpdate) {
   // Server down.
   AppSettings down = settings;
   down.versionServiceUrl = "http://127.0.0.1:1/svc/version";
-  EXPECT_EQ(Check(down, "1.0", dir.path()).outcome, Outcome::NoUpdateDue);
+  EXPECT_EQ(Check(down, "1.0").outcome, Outcome::NoUpdateDue);
   // Garbage answer.
   server.Serve("/svc/version", "<html>oops</html>");
-  EXPECT_EQ(Check(settings, "1.0", dir.path()).outcome, Outcome::NoUpdateDue);
+  EXPECT_EQ(Check(settings, "1.0").outcome, Outcome::NoUpdateDue);
   // No key configured: nothing is fetched.
-  ServeRelease("9.0", UpdateSignature::Sign(payload, keys.secretKey));
+  ServeRelease("9.0");
   AppSettings noKey = settings;
   noKey.updatePublicKey.clear();
   const int before = static_cast<int>(server.Requests().size());
-  EXPECT_EQ(Check(noKey, "1.0", dir.path()).outcome, Outcome::NoUpdateDue);
+  EXPECT_EQ(Check(noKey, "1.0").outcome, Outcome::NoUpdateDue);
   EXPECT_EQ(server.Requests().size(), before + 1);
   // A file name that would leave the application folder.
   AppSettings escape = settings;
   escape.updateFileName = "../evil.run";
-  EXPECT_EQ(Check(escape, "1.0", dir.path()).outcome, Outcome::NoUpdateDue);
+  EXPECT_EQ(Check(escape, "1.0").outcome, Outcome::NoUpdateDue);
 }
 
-TEST_F(UpdateCheck, DownloadFailure) {
-  server.Serve("/svc/version", "{\"MastUpdateVer\":\"9.0\"}");
-  const CheckRun r = Check(settings, "1.0", dir.path());
-  EXPECT_EQ(r.outcome, Outcome::DownloadFailed);
-  EXPECT_TRUE(r.launched.isEmpty());
+TEST_F(UpdateCheck, ASlowServerCannotHoldTheCheck) {
+  // One byte every half second would take minutes; the deadline ends it.
+  server.Drip("/svc/version", "{\"MastUpdateVer\":\"9.0\"}" + QByteArray(200, ' '), 500);
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(Check(settings, "1.0").outcome, Outcome::NoUpdateDue);
+  EXPECT_LT(t.elapsed(), 6000);
+
+  ServeRelease("9.0");
+  server.Stall("/svc/download/KorvanSetup.run");
+  t.restart();
+  EXPECT_EQ(Check(settings, "1.0").outcome, Outcome::DownloadFailed);
+  EXPECT_LT(t.elapsed(), 6000);
+}
+
+TEST_F(UpdateCheck, AFileThatCannotBeStartedIsAFailureWithAMessage) {
+  ServeRelease("9.0");
+  const CheckRun r = Check(settings, "1.0", false);
+  EXPECT_EQ(r.outcome, Outcome::LaunchFailed);
+  EXPECT_EQ(r.launched.size(), 1);
+  EXPECT_TRUE(StartupUpdateCheck::OutcomeMessage(r.outcome, Downloaded())
+                  .contains(QDir::toNativeSeparators(Downloaded())));
+  EXPECT_TRUE(StartupUpdateCheck::OutcomeMessage(Outcome::NoUpdateDue, {}).isEmpty());
+  // The default launcher hands the file to the desktop and says whether it ran.
+  EXPECT_FALSE(ShellOpenFile(dir.filePath("missing.run")));
 }
 
 TEST(UpdateSignatureNames, SafeFileNames) {

@@ -1,0 +1,126 @@
+#include "import/XlsWorkbook.h"
+
+#include <freexl.h>
+
+#include <QDate>
+#include <QFile>
+#include <QTime>
+
+namespace {
+
+QString FreexlError(int code) {
+  switch (code) {
+    case FREEXL_FILE_NOT_FOUND:
+      return QStringLiteral("文件不存在");
+    case FREEXL_INSUFFICIENT_MEMORY:
+      return QStringLiteral("内存不足");
+    case FREEXL_CRAFTED_FILE:
+      return QStringLiteral("文件已严重损坏");
+    case FREEXL_UNSUPPORTED_CHARSET:
+    case FREEXL_INVALID_CHARACTER:
+      return QStringLiteral("文件的字符集无法读取");
+    default:
+      return QStringLiteral("不是有效的Excel 97-2003工作簿（错误%1）").arg(code);
+  }
+}
+
+// freexl gives dates and times as text: "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss",
+// "hh:mm:ss".
+SheetCell DateTimeCell(const char* text) {
+  const QString s = QString::fromUtf8(text);
+  double day = 0;
+  if (ParseDateText(s, &day)) return SheetCell::OfDate(day);
+  const QTime t = QTime::fromString(s, QStringLiteral("hh:mm:ss"));
+  if (t.isValid()) return SheetCell::OfDate(t.msecsSinceStartOfDay() / 86400000.0);
+  return SheetCell::Of(s);
+}
+
+}  // namespace
+
+std::unique_ptr<Workbook> XlsWorkbook::Open(const QString& path, QString* error) {
+  std::unique_ptr<XlsWorkbook> book(new XlsWorkbook);
+  const int rc = freexl_open(QFile::encodeName(path).constData(), &book->handle_);
+  if (rc != FREEXL_OK) {
+    *error = FreexlError(rc);
+    return nullptr;
+  }
+  unsigned int info = 0;
+  if (freexl_get_info(book->handle_, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
+      info == FREEXL_BIFF_OBFUSCATED) {
+    *error = QStringLiteral("工作簿有密码保护");
+    return nullptr;
+  }
+  if (freexl_get_info(book->handle_, FREEXL_BIFF_DATEMODE, &info) == FREEXL_OK)
+    book->date1904_ = info == FREEXL_BIFF_DATEMODE_1904;
+  unsigned int count = 0;
+  if (freexl_get_info(book->handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK ||
+      count > static_cast<unsigned>(SpreadsheetLimits::kMaxSheets)) {
+    *error = QStringLiteral("无法读取工作表列表");
+    return nullptr;
+  }
+  for (unsigned int i = 0; i < count; ++i) {
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(book->handle_, static_cast<unsigned short>(i), &name) !=
+        FREEXL_OK) {
+      *error = QStringLiteral("无法读取工作表名称");
+      return nullptr;
+    }
+    book->names_ << QString::fromUtf8(name ? name : "");
+  }
+  return book;
+}
+
+XlsWorkbook::~XlsWorkbook() {
+  if (handle_) freexl_close(handle_);
+}
+
+bool XlsWorkbook::ReadSheet(int index, SheetData* sheet, QString* error) {
+  *sheet = SheetData();
+  if (index < 0 || index >= names_.size() ||
+      freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK) {
+    *error = QStringLiteral("没有这个工作表");
+    return false;
+  }
+  sheet->name = names_[index];
+  sheet->date1904 = date1904_;
+  unsigned int rowCount = 0;
+  unsigned short columnCount = 0;
+  if (freexl_worksheet_dimensions(handle_, &rowCount, &columnCount) != FREEXL_OK) {
+    *error = QStringLiteral("无法读取工作表大小");
+    return false;
+  }
+  if (rowCount > static_cast<unsigned>(SpreadsheetLimits::kMaxRows)) {
+    *error = QStringLiteral("行数超过%1").arg(SpreadsheetLimits::kMaxRows);
+    return false;
+  }
+  std::vector<std::vector<SheetCell>> rows(rowCount);
+  for (unsigned int r = 0; r < rowCount; ++r) {
+    auto& row = rows[r];
+    row.resize(columnCount);
+    for (unsigned short c = 0; c < columnCount; ++c) {
+      FreeXL_CellValue v;
+      if (freexl_get_cell_value(handle_, r, c, &v) != FREEXL_OK) continue;
+      switch (v.type) {
+        case FREEXL_CELL_INT:
+          row[c] = SheetCell::OfNumber(v.value.int_value);
+          break;
+        case FREEXL_CELL_DOUBLE:
+          row[c] = SheetCell::OfNumber(v.value.double_value);
+          break;
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+          row[c] = SheetCell::Of(QString::fromUtf8(v.value.text_value));
+          break;
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+          row[c] = DateTimeCell(v.value.text_value);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  SetSheetRows(std::move(rows), sheet);
+  return true;
+}

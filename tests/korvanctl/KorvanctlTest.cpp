@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "datastore/AppFolder.h"
+#include "support/WorkbookFiles.h"
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  QString out, err;
+};
+
+// The administrators' commands as they run them: the built program.
+class KorvanctlTest : public ::testing::Test {
+ protected:
+  static QString Program() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath("../apps/korvanctl");
+  }
+  Outcome Korvanctl(const QStringList& args) {
+    QProcess p;
+    p.start(Program(), args);
+    Outcome r;
+    if (!p.waitForFinished(120000)) {
+      ADD_FAILURE() << "korvanctl did not finish: " << args.join(' ').toStdString();
+      return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+  // A statement on the installed database, from outside the program.
+  QString Sql(const QString& statement) {
+    QString value;
+    {
+      auto db = QSqlDatabase::addDatabase("QSQLITE", "korvanctl-test");
+      db.setDatabaseName(AppFolder::MainDatabasePath(app));
+      EXPECT_TRUE(db.open());
+      QSqlQuery q(db);
+      EXPECT_TRUE(q.exec(statement)) << statement.toStdString();
+      if (q.next()) value = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase("korvanctl-test");
+    return value;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(QFile::exists(Program())) << "build korvanctl first";
+    ASSERT_EQ(Korvanctl({"init", "--dir", app}).exitCode, 0);
+  }
+
+  QTemporaryDir dir;
+  QString app = dir.filePath("安装 1");
+};
+
+}  // namespace
+
+TEST_F(KorvanctlTest, ImportsReportEveryRowAndSucceedOnlyWhenCommitted) {
+  WorkbookFiles::Parts parts;
+  parts.sheetData =
+      "<row r=\"1\"><c t=\"inlineStr\"><is><t>广告位编码</t></is></c><c t=\"inlineStr\"><is>"
+      "<t>子位置数</t></is></c></row>"
+      "<row r=\"2\"><c t=\"inlineStr\"><is><t>K1</t></is></c><c><v>2</v></c></row>"
+      "<row r=\"3\"><c t=\"inlineStr\"><is><t>K2</t></is></c><c t=\"inlineStr\"><is><t>两个</t>"
+      "</is></c></row>";
+  const QString boards = dir.filePath("boards.xlsx");
+  ASSERT_EQ(WorkbookFiles::WriteXlsx(boards, parts), QString());
+
+  Outcome r = Korvanctl({"import-billboards", "--dir", app, "--class", "0001", boards});
+  EXPECT_EQ(r.exitCode, 1) << "no such class";
+  EXPECT_TRUE(r.err.contains("0001"));
+  EXPECT_EQ(Korvanctl({"import-billboards", "--dir", app, boards}).exitCode, 2) << "no --class";
+
+  Sql("insert into TGGPClass (TypeCode, TypeName, ParTypeCode, nLeveal) values "
+      "('0001', '灯箱', '', 0)");
+  r = Korvanctl({"import-billboards", "--dir", app, "--class", "0001", boards});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("导入1行，拒绝1行")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("第3行：子位置数“两个”不是数字")) << r.out.toStdString();
+  EXPECT_EQ(Sql("select GGPCode || SonPosCount || ClassCode from TGGP"), "K120001");
+
+  // Nothing importable: nothing committed, a failing status.
+  WorkbookFiles::Parts empty;
+  empty.sheetData = "<row r=\"1\"><c t=\"inlineStr\"><is><t>广告位编码</t></is></c></row>";
+  ASSERT_EQ(WorkbookFiles::WriteXlsx(dir.filePath("empty.xlsx"), empty), QString());
+  EXPECT_EQ(
+      Korvanctl({"import-billboards", "--dir", app, "--class", "0001", dir.filePath("empty.xlsx")})
+          .exitCode,
+      1);
+
+  // The client template's sheet is missing: refused before anything is written.
+  r = Korvanctl({"import-clients", "--dir", app, boards});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("竞买人"));
+  EXPECT_EQ(Sql("select count(*) from TBuy"), "0");
+}
+
+TEST_F(KorvanctlTest, BackupAndRestore) {
+  Sql("insert into TGGP (GGPCode) values ('B1')");
+  Outcome r = Korvanctl({"backup", "--dir", app});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QStringList made = QDir(app + "/Bak").entryList({"*.GGBK"});
+  ASSERT_EQ(made.size(), 1);
+  EXPECT_TRUE(r.out.contains(made.first()));
+  EXPECT_GT(Sql("select LastBakDate from TPara").toDouble(), 100);
+
+  Sql("delete from TGGP");
+  QFile junk(dir.filePath("junk.GGBK"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("junk");
+  junk.close();
+  r = Korvanctl({"restore", "--dir", app, junk.fileName()});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_TRUE(r.err.contains("restore refused")) << r.err.toStdString();
+  EXPECT_EQ(Sql("select count(*) from TGGP"), "0") << "the current data stay";
+
+  r = Korvanctl({"restore", "--dir", app, app + "/Bak/" + made.first()});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(Sql("select GGPCode from TGGP"), "B1");
+  EXPECT_EQ(Korvanctl({"restore", "--dir", app}).exitCode, 2);
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "common/AppState.h"
+#include "datastore/Dates.h"
+#include "datastore/Passwords.h"
+#include "maintenance/BackupFlow.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempAppFolder.h"
+
+namespace {
+
+using Outcome = BackupFlow::RestoreOutcome;
+
+class BackupFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dates::SetClockOverride(QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
+    App().para.logPass.clear();
+    folder.Exec("insert into TGGP (GGPCode) values ('G1')");
+    archive = QDir(folder.Path()).filePath("Bak/20250307.GGBK");
+  }
+  void TearDown() override {
+    Dates::SetClockOverride({});
+    App().para.logPass.clear();
+  }
+
+  TempAppFolder folder;
+  ScriptedPrompter prompter;
+  QString archive;
+};
+
+}  // namespace
+
+TEST_F(BackupFlowTest, ABackupIsRecordedOnlyOnceItStands) {
+  prompter.Cancel();
+  EXPECT_FALSE(BackupFlow::RunBackup(nullptr));
+  prompter.Reply(archive);
+  ASSERT_TRUE(BackupFlow::RunBackup(nullptr)) << prompter.LastText().toStdString();
+  EXPECT_EQ(prompter.Log().first().title, " 存储户外广告数据库");
+  EXPECT_EQ(prompter.LastText(), "数据文件备份成功！\n" + QDir::toNativeSeparators(archive));
+  EXPECT_EQ(folder.Value("select LastBakDate from TPara").toDouble(),
+            Dates::FromDate(QDate(2025, 3, 7)));
+
+  folder.Exec("update TPara set LastBakDate = 0");
+  prompter.Reply(QDir(folder.Path()).filePath("DB/inside.GGBK"));
+  EXPECT_FALSE(BackupFlow::RunBackup(nullptr));
+  EXPECT_TRUE(prompter.LastText().startsWith("备份文件发生错误，确认目标位置可写入！\n"));
+  EXPECT_EQ(folder.Value("select LastBakDate from TPara").toDouble(), 0);
+}
+
+TEST_F(BackupFlowTest, ARefusedArchiveKeepsTheProgramRunningOnItsData) {
+  QFile bad(QDir(folder.Path()).filePath("bad.GGBK"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("PK\x03\x04 not really");
+  bad.close();
+  prompter.Reply(bad.fileName());
+  EXPECT_EQ(BackupFlow::RunRestore(nullptr), Outcome::Refused);
+  EXPECT_TRUE(prompter.LastText().startsWith(
+      "数据文件还原失败，确认选择的文件是本系统自动升级文件，或该自动升级文件已损坏！\n"));
+  EXPECT_TRUE(folder.Dm().IsOpen());
+  EXPECT_EQ(folder.Value("select GGPCode from TGGP"), "G1");
+}
+
+TEST_F(BackupFlowTest, ARestoreAsksForThePasswordAndBringsTheBackupBack) {
+  prompter.Reply(archive);
+  ASSERT_TRUE(BackupFlow::RunBackup(nullptr));
+  folder.Exec("delete from TGGP");
+
+  App().para.logPass = Passwords::Hash("secret");
+  prompter.Reply("wrong");
+  EXPECT_EQ(BackupFlow::RunRestore(nullptr), Outcome::Cancelled);
+  EXPECT_EQ(prompter.LastText(), "密码错误！");
+
+  prompter.Reply("secret").Reply(archive);
+  EXPECT_EQ(BackupFlow::RunRestore(nullptr), Outcome::Restored);
+  EXPECT_EQ(prompter.LastText(), "还原数据成功，软件将关闭，请手工重新启动系统。");
+  ASSERT_TRUE(folder.Dm().Open());
+  EXPECT_EQ(folder.Value("select GGPCode from TGGP"), "G1");
+}
