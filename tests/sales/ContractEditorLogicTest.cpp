@@ -703,6 +703,26 @@ TEST_F(ContractEditorLogicTest, SavingRefusesAnIncompleteContract) {
   }
 }
 
+// A save that fails half-way leaves nothing, tells the user, and the same
+// contract saves once the cause is gone.
+TEST_F(ContractEditorLogicTest, AFailedSaveLeavesNothingAndCanBeRepeated) {
+  const int a = Board("A1"), b = Board("A2");
+  NewContract(logic);
+  ASSERT_TRUE(AddLine(logic, Entry(a, "A1", 1000, 1)));
+  ASSERT_TRUE(AddLine(logic, Entry(b, "A2", 1000, 1)));
+  f.Exec("create trigger refuse before insert on TContractDetail when new.GGPID = " +
+         QString::number(b) + " begin select raise(abort, 'refused'); end");
+  prompter.Clear();
+  EXPECT_FALSE(logic.Save(nullptr));
+  EXPECT_EQ(prompter.LastText(), "存储数据库发生错误！");
+  EXPECT_EQ(Count("TContract"), 0);
+  EXPECT_EQ(Count("TContractDetail"), 0);
+  EXPECT_TRUE(logic.IsNew());
+  f.Exec("drop trigger refuse");
+  ASSERT_TRUE(logic.Save(nullptr));
+  EXPECT_EQ(Count("TContractDetail"), 2);
+}
+
 TEST_F(ContractEditorLogicTest, APeriodNotSetIsStoredAsZeroAndBooksNothing) {
   const int board = Board("A1");
   Book(board, Day(0), Day(300));
