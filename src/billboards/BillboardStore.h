@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <vector>
 
 #include "billboards/BillboardEditorLogic.h"
 #include "billboards/BillboardFilter.h"
@@ -25,6 +26,24 @@ struct BillboardSuggestions {
 struct BillboardRef {
   int id = 0;
   QString code, areaClass, address;
+};
+
+// What a contract line copies from its billboard, and what the printed
+// contract shows beside it.
+struct BoardForLine {
+  int id = 0;
+  QString code;         // GGPCode
+  QString address;      // Address
+  QString name;         // GGPName
+  QString type;         // MideaType
+  QString style;        // MideaStyle
+  QString areaClass;    // AreaClass
+  QString size;         // Size
+  QString position;     // DPosition
+  QString route;        // DRoute
+  int unit = 0;         // 0 天, 1 月, 2 年; empty reads as 0
+  double price = 0;     // list price; empty reads as 0
+  int sonPosCount = 0;  // empty reads as 0
 };
 
 // The billboards (TGGP), their attachments (TGGPFJ), the map-position
@@ -77,6 +96,15 @@ class BillboardStore {
   QStringList AreasOf(const BillboardScope& scope) const;
   // Marked billboards (SelectStu = 1), ordered by GGPCode.
   QList<int> MarkedBoards(bool* ok = nullptr) const;
+
+  // ---- what contract lines copy
+  // The billboards with these IDs in the order asked; IDs without a row are
+  // left out. False with the database's text in *error.
+  bool BoardsForLines(const QList<int>& ids, std::vector<BoardForLine>* boards,
+                      QString* error = nullptr) const;
+  // Every billboard attached to the class itself, ordered by code.
+  bool BoardsOfClassForLines(const QString& classCode, std::vector<BoardForLine>* boards,
+                             QString* error = nullptr) const;
 
   // ---- one billboard
   // The billboard with its salesperson's name. Texts stored as " " read as "".

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "datastore/Dates.h"
 #include "datastore/RowReader.h"
@@ -278,80 +279,159 @@ bool BoardBookings(const QSqlDatabase& db, int ggpId, std::vector<Booking>* book
 }
 
 ConflictResult CheckUse(const QSqlDatabase& db, const ConflictQuery& query) {
-  ConflictResult r;
-  QDate first = query.first;
-  QDate last = query.last;
-  if (!first.isValid() || !last.isValid()) {
-    r.error = QStringLiteral("invalid period");
+  ConflictReport report = CheckUseAll(db, query.first, query.last, query.ownContractId,
+                                      {BoardDemand{query.ggpId, query.wantedSonPos}});
+  if (!report.ok) {
+    ConflictResult r;
+    r.error = report.error;
     return r;
+  }
+  return std::move(report.boards.front());
+}
+
+ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& firstDay, const QDate& lastDay,
+                           int ownContractId, const std::vector<BoardDemand>& demands) {
+  ConflictReport report;
+  QDate first = firstDay;
+  QDate last = lastDay;
+  if (!first.isValid() || !last.isValid()) {
+    report.error = QStringLiteral("invalid period");
+    return report;
   }
   if (last < first) std::swap(first, last);
 
-  QSqlQuery board(db);
-  if (!Prepare(board, QStringLiteral("select SonPosCount from TGGP where ID = ?"), &r.error))
-    return r;
-  board.addBindValue(query.ggpId);
-  if (!Exec(board, &r.error)) return r;
-  if (!board.next()) {
-    r.error = QStringLiteral("广告位不存在！");
-    return r;
-  }
-  bool numeric = false;
-  r.capacity = board.value(0).toInt(&numeric);
-  if (board.value(0).isNull() || !numeric) {
-    r.error = QStringLiteral("该广告位没有设置子位置数，无法检查档期冲突！");
-    return r;
-  }
+  std::vector<int> ids;
+  for (const BoardDemand& d : demands) ids.push_back(d.ggpId);
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  auto indexOf = [&](qlonglong id) -> std::optional<size_t> {
+    const auto it = std::lower_bound(ids.begin(), ids.end(), id);
+    if (it == ids.end() || *it != id) return std::nullopt;
+    return static_cast<size_t>(it - ids.begin());
+  };
 
-  QSqlQuery q(db);
-  QString sql = QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kContractColumns) +
-                QString::fromLatin1(kLinesFrom) +
-                QStringLiteral("where d.GGPID = ? and c.PubStart < ? and c.PubEnd >= ?");
-  if (query.ownContractId > 0) sql += QStringLiteral(" and c.ID <> ?");
-  sql += QStringLiteral(" order by c.BillID, c.ID");
-  if (!Prepare(q, sql, &r.error)) return r;
-  q.addBindValue(query.ggpId);
-  q.addBindValue(Dates::FromDate(last) + 1);
-  q.addBindValue(Dates::FromDate(first));
-  if (query.ownContractId > 0) q.addBindValue(query.ownContractId);
-  if (!Exec(q, &r.error)) return r;
+  struct Board {
+    bool found = false;
+    bool counted = false;  // SonPosCount holds a number
+    int capacity = 0;
+  };
+  struct Line {
+    size_t board;
+    int contractId;
+    QString billId;
+    double pubStart, pubEnd;
+    int sonPos;
+  };
+  std::vector<Board> boards(ids.size());
+  std::vector<Line> lines;
 
-  // One booking per contract (a contract may have several lines for the board).
-  std::vector<Booking> others;
-  std::vector<DaySpan> spans;
-  while (q.next()) {
-    const DaySpan span = SpanIn(q.value(1).toDouble(), q.value(2).toDouble(), first, last);
-    if (span.IsEmpty()) continue;
-    const int contractId = q.value(4).toInt();
-    if (others.empty() || others.back().contractId != contractId) {
-      others.push_back(Booking{contractId, q.value(5).toString(), q.value(1).toDouble(),
-                               q.value(2).toDouble(), 0, 0});
-      spans.push_back(span);
+  // Bound ID lists in pieces well below the engine's parameter limit.
+  constexpr size_t kPiece = 500;
+  for (size_t at = 0; at < ids.size(); at += kPiece) {
+    const size_t n = std::min(kPiece, ids.size() - at);
+    QVariantList params;
+    for (size_t i = at; i < at + n; ++i) params << ids[i];
+    const QString marks = QStringList(static_cast<int>(n), QStringLiteral("?")).join(u',');
+
+    RowReader b(db);
+    if (!b.Exec(QStringLiteral("select ID, SonPosCount from TGGP where ID in (%1)").arg(marks),
+                params, &report.error))
+      return report;
+    while (b.Next()) {
+      const auto i = indexOf(b.Int(0));
+      if (!i) continue;
+      bool numeric = false;
+      boards[*i].found = true;
+      boards[*i].capacity = b.Value(1).toInt(&numeric);
+      boards[*i].counted = !b.IsNull(1) && numeric;
     }
-    others.back().sonPos += q.value(3).toInt();
-    others.back().lines += 1;
+    if (!b.Ok()) {
+      report.error = b.Error();
+      return report;
+    }
+
+    // The boards' lines drive the read (their index); the period only filters.
+    QString sql =
+        QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kContractColumns) +
+        QString::fromLatin1(kLinesFrom) +
+        QStringLiteral("where d.GGPID in (%1) and +c.PubStart < ? and +c.PubEnd >= ?").arg(marks);
+    params << Dates::FromDate(last) + 1 << Dates::FromDate(first);
+    if (ownContractId > 0) {
+      sql += QStringLiteral(" and c.ID <> ?");
+      params << ownContractId;
+    }
+    RowReader q(db);
+    if (!q.Exec(sql, params, &report.error)) return report;
+    while (q.Next()) {
+      const auto i = indexOf(q.Int(0));
+      if (!i) continue;
+      lines.push_back(Line{*i, static_cast<int>(q.Int(4)), q.Value(5).toString(), q.Double(1),
+                           q.Double(2), static_cast<int>(q.Int(3))});
+    }
+    if (!q.Ok()) {
+      report.error = q.Error();
+      return report;
+    }
+  }
+  std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+    if (a.board != b.board) return a.board < b.board;
+    if (a.billId != b.billId) return a.billId < b.billId;
+    return a.contractId < b.contractId;
+  });
+
+  // Per board: one booking per other contract (a contract may have several
+  // lines for the board), then the day-by-day fit.
+  const int days = static_cast<int>(first.daysTo(last)) + 1;
+  std::vector<std::vector<Booking>> others(ids.size());
+  std::vector<std::vector<DaySpan>> spans(ids.size());
+  for (const Line& l : lines) {
+    const DaySpan span = SpanIn(l.pubStart, l.pubEnd, first, last);
+    if (span.IsEmpty()) continue;
+    std::vector<Booking>& list = others[l.board];
+    if (list.empty() || list.back().contractId != l.contractId) {
+      list.push_back(Booking{l.contractId, l.billId, l.pubStart, l.pubEnd, 0, 0});
+      spans[l.board].push_back(span);
+    }
+    list.back().sonPos += l.sonPos;
+    list.back().lines += 1;
   }
 
-  const int days = static_cast<int>(first.daysTo(last)) + 1;
-  std::vector<int> booked(static_cast<size_t>(days) + 1, 0);
-  for (size_t i = 0; i < others.size(); ++i) {
-    booked[spans[i].first] += others[i].sonPos;
-    booked[spans[i].last + 1] -= others[i].sonPos;
+  report.boards.resize(demands.size());
+  std::vector<int> booked(static_cast<size_t>(days) + 1);
+  std::vector<int> full(static_cast<size_t>(days) + 1);
+  for (size_t k = 0; k < demands.size(); ++k) {
+    ConflictResult& r = report.boards[k];
+    const size_t i = *indexOf(demands[k].ggpId);
+    if (!boards[i].found) {
+      r.error = QStringLiteral("广告位不存在！");
+      continue;
+    }
+    r.capacity = boards[i].capacity;
+    if (!boards[i].counted) {
+      r.error = QStringLiteral("该广告位没有设置子位置数，无法检查档期冲突！");
+      continue;
+    }
+    std::fill(booked.begin(), booked.end(), 0);
+    for (size_t c = 0; c < others[i].size(); ++c) {
+      booked[spans[i][c].first] += others[i][c].sonPos;
+      booked[spans[i][c].last + 1] -= others[i][c].sonPos;
+    }
+    // full[d] = number of days before d on which the new line does not fit.
+    int running = 0;
+    for (int d = 0; d < days; ++d) {
+      running += booked[d];
+      r.peakBooked = std::max(r.peakBooked, running);
+      const bool over = running + demands[k].wantedSonPos > r.capacity;
+      if (over && !r.firstFullDay.isValid()) r.firstFullDay = first.addDays(d);
+      full[d + 1] = full[d] + (over ? 1 : 0);
+    }
+    for (size_t c = 0; c < others[i].size(); ++c)
+      if (full[spans[i][c].last + 1] - full[spans[i][c].first] > 0)
+        r.conflicts.push_back(others[i][c]);
+    r.ok = true;
   }
-  // full[d] = number of days before d on which the new line does not fit.
-  std::vector<int> full(static_cast<size_t>(days) + 1, 0);
-  int running = 0;
-  for (int d = 0; d < days; ++d) {
-    running += booked[d];
-    r.peakBooked = std::max(r.peakBooked, running);
-    const bool over = running + query.wantedSonPos > r.capacity;
-    if (over && !r.firstFullDay.isValid()) r.firstFullDay = first.addDays(d);
-    full[d + 1] = full[d] + (over ? 1 : 0);
-  }
-  for (size_t i = 0; i < others.size(); ++i)
-    if (full[spans[i].last + 1] - full[spans[i].first] > 0) r.conflicts.push_back(others[i]);
-  r.ok = true;
-  return r;
+  report.ok = true;
+  return report;
 }
 
 QString ConflictResult::ListText() const {

@@ -180,6 +180,21 @@ struct ConflictResult {
 // other contract booking such a day is reported.
 ConflictResult CheckUse(const QSqlDatabase& db, const ConflictQuery& query);
 
+// The same check for every board of a contract over one period, in one read
+// of their bookings instead of one per board (saving a contract, adding a
+// class of boards).
+struct BoardDemand {
+  int ggpId = 0;
+  int wantedSonPos = 1;
+};
+struct ConflictReport {
+  bool ok = false;  // false: a read failed; a board's own problem is in its result
+  QString error;
+  std::vector<ConflictResult> boards;  // one per demand, in the order asked
+};
+ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& first, const QDate& last,
+                           int ownContractId, const std::vector<BoardDemand>& demands);
+
 // The question contract editing asks about a conflict (Yes keeps the line).
 QString ConflictQuestion(const QString& ggpCode, const QString& listText);
 

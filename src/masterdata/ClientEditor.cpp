@@ -150,6 +150,10 @@ bool Save(Database& dm, ClientRecord* client, QList<ContactRecord>* contacts,
   return true;
 }
 
+bool MakeFormal(Database& dm, int id, QString* error) {
+  return dm.Execute(QStringLiteral("update TBuy set ClientType=1 where ID=?"), {id}, error);
+}
+
 }  // namespace ClientEditing
 
 // ---------------------------------------------------------------- window

@@ -36,6 +36,10 @@ ReadResult Read(Database& dm, int id, ClientRecord* client, QList<ContactRecord>
 bool Save(Database& dm, ClientRecord* client, QList<ContactRecord>* contacts,
           const QList<int>& removedIds, QString* error = nullptr);
 
+// A prospective client becomes a formal one (a contract was signed with it).
+// Runs inside the caller's transaction when there is one.
+bool MakeFormal(Database& dm, int id, QString* error = nullptr);
+
 }  // namespace ClientEditing
 
 // "新增/修改客户信息": a client with its contact list. Contact changes stay in

@@ -10,11 +10,13 @@
 #include "masterdata/ClientsWindow.h"
 #include "masterdata/StaffWindow.h"
 #include "masterdata/SuppliersWindow.h"
+#include "sales/ContractEditor.h"
 
 bool ProgramNavigator::Offered(Destination d) const {
   switch (d) {
     case Destination::Billboards:
     case Destination::MasterData:
+    case Destination::Contracts:
       return true;
     default:
       return false;
@@ -68,10 +70,18 @@ bool ProgramNavigator::ChooseSupplier(QWidget* parent, int* id, QString* name) {
 
 QString ProgramNavigator::ChooseArea(QWidget* parent) { return ::ChooseArea(parent); }
 
+bool ProgramNavigator::EditContract(QWidget* parent, int id) { return ::EditContract(parent, id); }
+
+void ProgramNavigator::ViewContract(QWidget* parent, int id) { ::ViewContract(parent, id); }
+
+bool ProgramNavigator::NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds) {
+  return ::NewContractWithBoards(parent, billboardIds);
+}
+
+void ProgramNavigator::ShowLatestContract(QWidget* parent, int billboardId) {
+  ::ShowLatestContract(parent, billboardId);
+}
+
 // Not built yet: Offered() keeps the way there disabled.
-bool ProgramNavigator::EditContract(QWidget*, int) { return false; }
-void ProgramNavigator::ViewContract(QWidget*, int) {}
-bool ProgramNavigator::NewContractWithBoards(QWidget*, const QList<int>&) { return false; }
-void ProgramNavigator::ShowLatestContract(QWidget*, int) {}
 void ProgramNavigator::AddToCart(QWidget*, const QList<int>&) {}
 void ProgramNavigator::LocateOnMap(QWidget*, const QList<int>&) {}

@@ -403,6 +403,42 @@ TEST_F(OccupancyTest, ConflictTexts) {
             "是否允许冲突存在，并继续保存合同？");
 }
 
+// A whole contract at once: each board is measured with its own demand, a
+// board's own problem does not hide the others' results.
+TEST_F(OccupancyTest, ConflictCheckOfManyBoardsInOnePass) {
+  const int single = Board(1);
+  const int twoFaces = Board(2);
+  const int free = Board(1);
+  const int uncounted = Board(QVariant());
+  const int onSingle = Book(single, Day(3), Day(4));
+  const int onTwoFaces = Book(twoFaces, Day(0), Day(9));
+  Book(free, Day(20), Day(30));
+  const auto report = Occupancy::CheckUseAll(
+      f.Db(), kToday, kToday.addDays(9), 0,
+      {{single, 1}, {twoFaces, 1}, {twoFaces, 2}, {free, 1}, {uncounted, 1}, {999, 1}});
+  ASSERT_TRUE(report.ok) << report.error.toStdString();
+  ASSERT_EQ(report.boards.size(), 6u);
+  ASSERT_EQ(report.boards[0].conflicts.size(), 1u);
+  EXPECT_EQ(report.boards[0].conflicts[0].contractId, onSingle);
+  EXPECT_FALSE(report.boards[1].HasConflict());
+  ASSERT_EQ(report.boards[2].conflicts.size(), 1u);
+  EXPECT_EQ(report.boards[2].conflicts[0].contractId, onTwoFaces);
+  EXPECT_TRUE(report.boards[3].ok);
+  EXPECT_FALSE(report.boards[3].HasConflict());
+  EXPECT_FALSE(report.boards[4].ok);
+  EXPECT_FALSE(report.boards[5].ok);
+}
+
+TEST_F(OccupancyTest, ConflictCheckReadErrorIsNoAnswer) {
+  const int b = Board(1);
+  Book(b, Day(0), Day(9));
+  f.Exec("alter table TContract rename to TContractGone");
+  const auto report = Occupancy::CheckUseAll(f.Db(), kToday, kToday, 0, {{b, 1}});
+  EXPECT_FALSE(report.ok);
+  EXPECT_FALSE(report.error.isEmpty());
+  EXPECT_FALSE(Occupancy::CheckUse(f.Db(), {b, kToday, kToday, 0, 1}).ok);
+}
+
 }  // namespace
 
 // The module against the rules written as plain per-board statements, on a
@@ -499,8 +535,15 @@ TEST_F(OccupancyOnDemoData, ConflictCheckAgreesWithTheDays) {
   const QDate to = kToday.addDays(30);
   const auto grid = Occupancy::DailyOccupancy(folder_->Db(), from, to);
   const auto status = Occupancy::CurrentStatus(folder_->Db());
+  std::vector<Occupancy::BoardDemand> demands;
+  for (const auto& board : status.boards) demands.push_back({board.ggpId, 1});
+  const auto all = Occupancy::CheckUseAll(folder_->Db(), from, to, 0, demands);
+  ASSERT_TRUE(all.ok);
+  ASSERT_EQ(all.boards.size(), status.boards.size());
   int conflicts = 0;
+  size_t index = 0;
   for (const auto& board : status.boards) {
+    const auto& inOnePass = all.boards[index++];
     Occupancy::ConflictQuery q;
     q.ggpId = board.ggpId;
     q.first = from;
@@ -512,6 +555,7 @@ TEST_F(OccupancyOnDemoData, ConflictCheckAgreesWithTheDays) {
       full = full || grid.At(board.ggpId, d) + 1 > board.sonPosCount;
     const bool anyBooking = !grid.Row(board.ggpId).empty();
     EXPECT_EQ(r.HasConflict(), full && anyBooking) << board.ggpId;
+    EXPECT_EQ(inOnePass.conflicts.size(), r.conflicts.size()) << board.ggpId;
     conflicts += r.HasConflict() ? 1 : 0;
   }
   EXPECT_GT(conflicts, 0);

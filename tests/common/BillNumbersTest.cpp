@@ -86,7 +86,15 @@ TEST_F(BillNumbers, ContractNumbersCountUpPerPrefix) {
   AddBill("TContract", QStringLiteral("2025-001号"));
   EXPECT_EQ(NextContract("[YYYY]-[III]号"), "2025-002号");
 
-  EXPECT_EQ(NextContract("HT-[YY]"), "");
+  // A template without a counter still gives distinct numbers.
+  EXPECT_EQ(NextContract("XY-[YY]"), "XY-250001");
+  AddBill("TContract", "XY-250001");
+  EXPECT_EQ(NextContract("XY-[YY]"), "XY-250002");
+  // Typed text reaches the database only bound.
+  EXPECT_EQ(NextContract("O'Neil%_[IIII]"), "O'Neil%_0001");
+  AddBill("TContract", "O'Neil%_0001");
+  AddBill("TContract", "O'NeilX_0007");
+  EXPECT_EQ(NextContract("O'Neil%_[IIII]"), "O'Neil%_0002");
   EXPECT_TRUE(prompter_.Log().isEmpty());
 }
 

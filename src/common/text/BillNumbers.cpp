@@ -19,10 +19,8 @@ namespace {
 // numbers are compared by that value, not as text: as text ...9999 sorts after
 // ...10000, and the serial would repeat once it outgrows its width.
 // nullopt when the database cannot be read.
-std::optional<long long> GreatestCounter(const char* table, const QString& prefix) {
-  Database* dm = Db();
-  if (!dm) return std::nullopt;
-  QSqlQuery q(dm->Connection());
+std::optional<long long> GreatestCounter(Database& db, const char* table, const QString& prefix) {
+  QSqlQuery q(db.Connection());
   q.prepare(QStringLiteral("select BillID from %1 where BillID").arg(QLatin1String(table)) +
             Sql::LikeClause());
   q.addBindValue(Sql::LikePrefix(prefix));
@@ -59,7 +57,7 @@ QString DailyBillID(QWidget* parent, const char* table, QChar letter, DaySource 
   QString prefix;
   if (day) {
     prefix = letter + day->toString(QStringLiteral("yyyyMMdd"));
-    greatest = GreatestCounter(table, prefix);
+    if (Database* dm = Db()) greatest = GreatestCounter(*dm, table, prefix);
   }
   if (!greatest) {
     ShowError(parent, QStringLiteral("单号生成过程中，发生数据读取错误！"));
@@ -96,13 +94,21 @@ ContractBillTemplate ParseContractBillTemplate(const QString& billTemplate, cons
   return r;
 }
 
-QString NewContractBillID() {
-  const ContractBillTemplate t =
-      ParseContractBillTemplate(App().para.getBillID, Dates::CurrentDate());
+QString NextContractBillID(Database& db, const QString& billTemplate, const QDate& day) {
+  ContractBillTemplate t = ParseContractBillTemplate(billTemplate, day);
+  // Without a counter every contract of the day would get the same number.
+  if (!t.valid)
+    t = ParseContractBillTemplate(billTemplate.trimmed() + QStringLiteral("[IIII]"), day);
   if (!t.valid) return {};
-  const std::optional<long long> greatest = GreatestCounter("TContract", t.prefix);
+  const std::optional<long long> greatest = GreatestCounter(db, "TContract", t.prefix);
   if (!greatest) return {};
   return t.prefix + PadLeftZeros(QString::number(*greatest + 1), t.width) + t.suffix;
+}
+
+QString NewContractBillID() {
+  Database* dm = Db();
+  if (!dm) return {};
+  return NextContractBillID(*dm, App().para.getBillID, Dates::CurrentDate());
 }
 
 QString NewReceiptBillID(QWidget* parent) {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+class Database;
 class QWidget;
 
 // Business numbers (BillID). The windows that create the records call these
@@ -19,10 +20,14 @@ struct ContractBillTemplate {
 // A blank template means the default "C[YYYY][MM][DD][IIII]".
 ContractBillTemplate ParseContractBillTemplate(const QString& billTemplate, const QDate& day);
 
-// Next contract number from the template of the parameter row
-// (App().para.getBillID) and the local date: prefix, the counter one above the
-// greatest among the contracts with that prefix (1 for the first), suffix.
-// Empty when the template has no counter or the database cannot be read.
+// The next contract number of billTemplate on day: prefix, the counter one
+// above the greatest among the contracts with that prefix (1 for the first),
+// suffix. A template without a counter gets four digits appended, so that
+// numbers never repeat. Empty only when the database cannot be read. Run
+// inside the saving transaction, it is the number the contract keeps.
+QString NextContractBillID(Database& db, const QString& billTemplate, const QDate& day);
+// The same with the template of the parameter row (App().para.getBillID) and
+// the local date: the number a new contract proposes.
 QString NewContractBillID();
 
 // Daily numbers: letter + "yyyyMMdd" + a serial of at least four digits, one

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "datastore/ReadResult.h"
+#include "sales/ContractRecords.h"
+
+class Database;
+
+// The store of sales contracts: TContract (production orders share the table
+// with BillType 1 and are left to their own store), TContractDetail,
+// TContractDetailSK and TContractFJ. It holds every statement on them.
+class ContractStore {
+ public:
+  explicit ContractStore(Database& db) : db_(db) {}
+
+  // ---- reads
+
+  // The contract with the names of its client and salesperson, the client's
+  // contact and phones ("Mobile Tel"). Any BillType: the caller decides.
+  ReadResult Read(int id, ContractHeader* header) const;
+  // The sales contract with this bill number (the first stored, should there
+  // be several).
+  ReadResult ReadByBillId(const QString& billId, ContractHeader* header) const;
+  // The lines in the order they were stored, with the size, position and
+  // route of their billboards.
+  bool ReadLines(int contractId, std::vector<ContractLine>* lines, QString* error = nullptr) const;
+  // The schedule ordered by date.
+  bool ReadSchedule(int contractId, std::vector<ScheduleItem>* items,
+                    QString* error = nullptr) const;
+  bool ReadAttachments(int contractId, std::vector<ContractAttachment>* attachments,
+                       QString* error = nullptr) const;
+  // Every column of the stored row, for the printed form.
+  bool ReadRow(int id, QSqlRecord* row, QString* error = nullptr) const;
+
+  // The suggestion lists of the editor: distinct non-blank values in order.
+  enum class Suggestion { StoragePlace, Region, Trade };
+  QStringList Suggestions(Suggestion which) const;
+
+  // The contract of the billboard's newest line (the line with the greatest
+  // ID); nullopt when the billboard has none or on a read error (*ok false).
+  std::optional<int> LatestContractOfBoard(int billboardId, bool* ok = nullptr) const;
+
+  // The billboards reserved for a client (TPreHoldDetail), whatever their
+  // state, in the order they were reserved.
+  bool ReservedBoards(int clientId, QList<int>* billboardIds, QString* error = nullptr) const;
+
+  // ---- writes
+
+  struct SaveResult {
+    bool ok = false;
+    QString error;
+    // The proposed number was taken by another contract in the meantime, or
+    // empty, and the contract was saved under a new one.
+    bool renumbered = false;
+    QString previousBillId;
+  };
+  // Writes the contract in one transaction, all or nothing: the header, the
+  // lines, the schedule and the attachment rows (added, changed and removed
+  // ones); a new or unnumbered contract gets its bill number checked and, when
+  // another contract holds it, the next free one of billTemplate; the client
+  // becomes a formal client; its open reservations of the billboards on this
+  // contract count as dealt. On success the IDs and the bill number are set
+  // in *content and its removed lists are emptied; on failure *content is as
+  // it was.
+  SaveResult Save(ContractContent* content, const QString& billTemplate);
+
+ private:
+  Database& db_;
+};
