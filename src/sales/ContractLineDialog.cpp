@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "billboards/BillboardStore.h"
+#include "common/ui/FormKit.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
@@ -124,7 +125,7 @@ ContractLineDialog::ContractLineDialog(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  const SaveCancelBar bar = AddSaveCancelBar(
+  const FormKit::SaveCancelBar bar = FormKit::AddSaveCancelBar(
       this, QStringLiteral("保存(&S)"), QStringLiteral("cmdEnsure"), [this] { return Save(); });
   cmdEnsure = bar.save;
   cmdCancel = bar.cancel;
