@@ -36,8 +36,7 @@ class FileConnection {
       : name_(QStringLiteral("backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    db.setDatabaseName(
-        Sql::FileUri(path, readOnly ? QStringLiteral("ro") : QStringLiteral("rw")));
+    db.setDatabaseName(Sql::FileUri(path, readOnly ? QStringLiteral("ro") : QStringLiteral("rw")));
     db.open();
   }
   ~FileConnection() {

@@ -215,8 +215,7 @@ Updater::Outcome Updater::Apply(const QString& packageDir,
   Status(QStringLiteral("文件下载完成，正在更新数据库结构……"));
   Transaction transaction(*db_);
   if (!transaction.Started())
-    return Stop(Outcome::Failed,
-                QStringLiteral("无法开始更新数据库：") + transaction.Error());
+    return Stop(Outcome::Failed, QStringLiteral("无法开始更新数据库：") + transaction.Error());
   for (const auto& [entry, data] : scripts) {
     Status(QStringLiteral("正在更新脚本：") + entry.localName);
     if (!UpdateScripts::Run(db_->Connection(), QString::fromUtf8(data), &error))
@@ -236,9 +235,9 @@ Updater::Outcome Updater::Apply(const QString& packageDir,
     return Stop(Outcome::Failed, QStringLiteral("升级已停止，没有做任何更改：") + error);
   if (!transaction.Commit()) {
     programs.Revert();
-    return Stop(Outcome::Failed,
-                QStringLiteral("数据库更新无法保存，升级已停止，没有做任何更改：") +
-                    transaction.Error());
+    return Stop(
+        Outcome::Failed,
+        QStringLiteral("数据库更新无法保存，升级已停止，没有做任何更改：") + transaction.Error());
   }
   programs.Keep();
 
