@@ -20,7 +20,6 @@
 // and takes a missing member as its default below; a file of another format
 // or of a later version is refused.
 
-
 namespace ChosenBoardsFile {
 
 constexpr const char* kFormat = "Korvan.SelectGGP";

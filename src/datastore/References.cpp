@@ -51,9 +51,9 @@ std::vector<Reference> To(const QString& table) {
 Check Find(Database& db, const QString& table, int id) {
   for (const Reference& r : To(table)) {
     QSqlQuery q(db.Connection());
-    const QString sql = QStringLiteral("select 1 from %1 where %2=?%3 limit 1")
-                            .arg(r.table, r.column,
-                                 r.condition.isEmpty() ? QString() : " and " + r.condition);
+    const QString sql =
+        QStringLiteral("select 1 from %1 where %2=?%3 limit 1")
+            .arg(r.table, r.column, r.condition.isEmpty() ? QString() : " and " + r.condition);
     QString error;
     if (!RunQuery(q, sql, {id}, &error)) return {Use::ReadError, {}, error};
     if (q.next()) return {Use::Used, r.usedBy, {}};

@@ -50,12 +50,11 @@ bool InsertRow(Database& db, const QString& table, const ColumnValues& row, int*
     values << value;
   }
   QSqlQuery q(db.Connection());
-  const QString sql =
-      columns.isEmpty()
-          ? QStringLiteral("insert into %1 default values").arg(table)
-          : QStringLiteral("insert into %1 (%2) values (%3)")
-                .arg(table, columns.join(u','),
-                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
+  const QString sql = columns.isEmpty()
+                          ? QStringLiteral("insert into %1 default values").arg(table)
+                          : QStringLiteral("insert into %1 (%2) values (%3)")
+                                .arg(table, columns.join(u','),
+                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
   if (!q.prepare(sql) || !ExecPrepared(q, values, error)) {
     if (error && error->isEmpty()) *error = q.lastError().text();
     return false;

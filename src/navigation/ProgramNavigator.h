@@ -8,8 +8,7 @@ class ProgramNavigator final : public Navigator {
  public:
   bool Offered(Destination d) const override;
 
-  bool EditBillboard(QWidget* parent, int id, const QString& classCode,
-                     int copyFromId) override;
+  bool EditBillboard(QWidget* parent, int id, const QString& classCode, int copyFromId) override;
   bool ChooseOneBillboard(QWidget* parent, int* id, QString* code, QString* address) override;
   bool ChooseBillboardLines(QWidget* parent, std::vector<ChosenBoardLine>* lines) override;
   bool ChooseBillboards(QWidget* parent, QList<int>* ids) override;

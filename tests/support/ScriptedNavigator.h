@@ -24,7 +24,7 @@ class ScriptedNavigator final : public Navigator {
   std::function<bool(QList<int>*)> chooseBillboards;
   std::function<bool(QString* code, bool leafOnly)> chooseBillboardClass;
   std::function<bool(int id)> editClient;
-  std::function<bool(int* id, QString* name)> chooseClient, chooseStaff, chooseSupplier;
+  std::function<bool(int*id, QString*name)> chooseClient, chooseStaff, chooseSupplier;
   std::function<QString()> chooseArea;
   std::function<bool(int id)> editContract;
   std::function<bool(const QList<int>&)> newContractWithBoards;
