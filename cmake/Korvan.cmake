@@ -7,6 +7,8 @@
 # With FILES the library is built from those files (.cpp and .h beside each
 # other, given without extension) instead of src/name; a folder library
 # declared later leaves them out.
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+
 set_property(GLOBAL PROPERTY KORVAN_LIBRARIES "")
 set_property(GLOBAL PROPERTY KORVAN_CLAIMED_SOURCES "")
 
@@ -40,6 +42,7 @@ function(korvan_library name)
   target_include_directories(korvan_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(korvan_${name} PUBLIC ${_lower} ${_arg_UNPARSED_ARGUMENTS})
   set_property(GLOBAL APPEND PROPERTY KORVAN_LIBRARIES korvan_${name})
+  korvan_precompiled_headers(korvan_${name})
   # Embedded data files of the subsystem (qt_add_resources on korvan_${name}).
   include(${PROJECT_SOURCE_DIR}/src/${name}/Resources.cmake OPTIONAL)
 endfunction()

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds, and runs every test.
+# Sets up a fresh Debian machine, checks the formatting, builds, and runs every
+# test case (CTest runs each GoogleTest case as a test of its own). CI runs it
+# with CI=true: a compiler warning then fails the build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KORVAN_BUILD_DIR:-$root/build}"
+"$root/scripts/install-deps.sh"
+"$root/scripts/check-format.sh"
 "$root/scripts/build.sh"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
