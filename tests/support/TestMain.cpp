@@ -6,10 +6,12 @@
 #include <QTemporaryDir>
 
 // Widgets are driven offscreen; the web engine cannot use its sandbox as root.
+// Tests that run the project's scripts find them through KORVAN_SOURCE_DIR.
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (qEnvironmentVariableIsEmpty("KORVAN_SOURCE_DIR"))
+    qputenv("KORVAN_SOURCE_DIR", KORVAN_TEST_SOURCE_DIR);
   QTemporaryDir runtime;
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
