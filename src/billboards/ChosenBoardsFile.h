@@ -10,7 +10,7 @@
 // the chooser fills). Written by the chooser's "选中(&S)", replacing an older
 // file; read by contract editing's "批量增加".
 //
-// Format (docs/ggpmain.md): one UTF-8 JSON object
+// Format (docs/billboards-window.md): one UTF-8 JSON object
 //   {"format": "Korvan.SelectGGP", "version": 1,
 //    "rows": [{"GGPID": 12, "AreaClass": "西湖区", "GGPCode": "HZ0012",
 //              "GGPName": "<address>", "GGPNameNew": "<billboard name>",

@@ -3,5 +3,5 @@
 // The billboard lists allocate and free tens of megabytes on every reload.
 // Handing that memory back to the system each time makes the next reload
 // fault every page in again, which measured twice the load time of keeping it
-// (benchmarks/ggpstu_bench.cpp). Programs call this once at start.
+// (benchmarks/billboard_status_bench.cpp). Programs call this once at start.
 void KeepFreedMemoryForReuse();
