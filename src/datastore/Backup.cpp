@@ -82,12 +82,15 @@ bool IsDatabaseCompanion(const QString& name) {
   return false;
 }
 
-// Pictures and packed files gain nothing from deflating them again.
+// Pictures and packed files gain nothing from deflating them again. The
+// fastest deflate level halves the time of a backup against the default level
+// for an archive about 15 % larger: a backup the user waits for is taken more
+// often.
 int CompressionFor(const QString& name) {
   static const QStringList packed = {"jpg", "jpeg", "png",  "gif",  "webp", "zip", "rar",
                                      "7z",  "gz",   "bz2",  "xz",   "mp4",  "mp3", "avi",
                                      "mov", "docx", "xlsx", "pptx", "ggbk"};
-  return packed.contains(QFileInfo(name).suffix().toLower()) ? 0 : 6;
+  return packed.contains(QFileInfo(name).suffix().toLower()) ? 0 : 1;
 }
 
 bool SyncFile(const QString& path) {
