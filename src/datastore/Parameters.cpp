@@ -18,9 +18,13 @@ void Read(const QSqlRecord& r, const char* field, T& target) {
 
 }  // namespace
 
-Parameters Parameters::FromRecord(const QSqlRecord& para) {
+Parameters Parameters::Stored(const QSqlRecord& para) {
   Parameters s;
   if (para.isEmpty()) return s;
+  Read(para, "EntName", s.entName);
+  Read(para, "EntAddress", s.entAddress);
+  Read(para, "EntTele", s.entTele);
+  Read(para, "ContractTitle", s.contractTitle);
   Read(para, "LastBakDate", s.lastBakDate);
   Read(para, "ClientVer", s.clientVer);
   Read(para, "GGPGL", s.ggpgl);
@@ -37,6 +41,11 @@ Parameters Parameters::FromRecord(const QSqlRecord& para) {
   Read(para, "GetBillID", s.getBillID);
   Read(para, "BZFontColor", s.bzFontColor);
   Read(para, "BZBackColor", s.bzBackColor);
+  return s;
+}
+
+Parameters Parameters::FromRecord(const QSqlRecord& para) {
+  Parameters s = Stored(para);
   if (s.getBillID.trimmed().isEmpty()) s.getBillID = QString::fromUtf8(kDefaultBillTemplate);
   // A blank title would leave the main window without a caption.
   if (s.sysTitle.trimmed().isEmpty()) s.sysTitle = QString::fromUtf8(kDefaultTitle);

@@ -4,7 +4,7 @@
 #include "datastore/Dates.h"
 #include "datastore/Transaction.h"
 #include "import/CellValues.h"
-#include "import/ImportWrites.h"
+#include "masterdata/ClientStore.h"
 
 namespace ClientImport {
 
@@ -78,6 +78,7 @@ ImportReport Run(Database& db, const SheetData& sheet, const Progress& progress)
     return report;
   }
   const double now = Dates::Now();
+  ClientStore clients(db);
   const int total = static_cast<int>(sheet.rows.size());
   report.rowsRead = total;
   for (int r = 0; r < total; ++r) {
@@ -113,7 +114,7 @@ ImportReport Run(Database& db, const SheetData& sheet, const Progress& progress)
     }
     int existing = 0;
     QString error;
-    if (!ImportWrites::ClientIdByName(db, values[kName], &existing, &error)) {
+    if (!clients.FindByName(values[kName], &existing, &error)) {
       report.failure = error;
       return report;
     }
@@ -127,22 +128,30 @@ ImportReport Run(Database& db, const SheetData& sheet, const Progress& progress)
       values[kCode] = PinyinInitialsLevel1(values[kName]);
       warnings << QStringLiteral("顾客编码为空，已取名称的拼音首字母“%1”").arg(values[kCode]);
     }
-    ImportWrites::NewClient client;
-    client.name = values[kName];
-    client.code = values[kCode];
-    client.city = values[kCity];
-    client.address = values[kAddress];
-    client.postCode = values[kPostCode];
-    client.homePage = values[kHomePage];
-    client.contact = values[kContact];
-    client.phone = values[kPhone];
-    client.mobile = values[kMobile];
-    client.email = values[kEmail];
-    client.bank = values[kBank];
-    client.account = values[kAccount];
-    client.idCard = values[kIdCard];
-    client.trackDate = now;
-    if (!ImportWrites::AddClient(db, client, &error)) {
+    ClientStore::ImportedClient row;
+    ClientRecord& client = row.client;
+    client.Name = values[kName];
+    client.Code = values[kCode];
+    client.City = values[kCity];
+    client.Address = values[kAddress];
+    client.PostCode = values[kPostCode];
+    client.HomePage = values[kHomePage];
+    client.LinkName = values[kContact];
+    client.Tel = values[kPhone];
+    client.Mobile = values[kMobile];
+    client.EMail = values[kEmail];
+    client.TrackDate = now;
+    row.bank = values[kBank];
+    row.bankNo = values[kAccount];
+    row.idCard = values[kIdCard];
+    row.contact.Name = values[kContact];
+    row.contact.WorkTel = values[kPhone];
+    row.contact.Mobile = values[kMobile];
+    row.contact.Email = values[kEmail];
+    row.contact.SFCode = values[kIdCard];
+    row.contactAddress = values[kAddress];
+    row.contactPostCode = values[kPostCode];
+    if (!clients.AddImported(row, nullptr, &error)) {
       report.failure = error;
       return report;
     }

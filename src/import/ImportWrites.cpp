@@ -4,7 +4,6 @@
 #include <QSqlQuery>
 
 #include "datastore/Database.h"
-#include "datastore/RowWriter.h"
 #include "datastore/Transaction.h"
 
 namespace ImportWrites {
@@ -56,47 +55,6 @@ bool InsertBillboards(Database& db, const QStringList& columns,
     return false;
   }
   return true;
-}
-
-bool ClientIdByName(Database& db, const QString& name, int* id, QString* error) {
-  QSqlQuery q(db.Connection());
-  if (!RunQuery(q, QStringLiteral("select ID from TBuy where Name = ?"), {name}, error))
-    return false;
-  *id = q.next() ? q.value(0).toInt() : 0;
-  return true;
-}
-
-bool AddClient(Database& db, const NewClient& c, QString* error) {
-  ColumnValues client;
-  client.SetText("Name", c.name)
-      .SetText("Code", c.code)
-      .SetText("City", c.city)
-      .SetText("Address", c.address)
-      .SetText("PostCode", c.postCode)
-      .SetText("HomePage", c.homePage)
-      .SetText("LinkName", c.contact)
-      .SetText("Tel", c.phone)
-      .SetText("Mobile", c.mobile)
-      .SetText("EMail", c.email)
-      .SetText("Bank", c.bank)
-      .SetText("BankNo", c.account)
-      .SetText("SFCode", c.idCard)
-      .Set("ClientUseFor", 0)
-      .Set("TrackDate", c.trackDate)
-      .Set("UserType", 0)
-      .Set("ClientType", 1);
-  int id = 0;
-  if (!InsertRow(db, "TBuy", client, &id, error)) return false;
-  ColumnValues contact;
-  contact.Set("MainID", id)
-      .SetText("Name", c.contact)
-      .SetText("WorkTel", c.phone)
-      .SetText("Mobile", c.mobile)
-      .SetText("Email", c.email)
-      .SetText("SFCode", c.idCard)
-      .SetText("Address", c.address)
-      .SetText("PostCode", c.postCode);
-  return InsertRow(db, "TBuyLinker", contact, nullptr, error);
 }
 
 }  // namespace ImportWrites

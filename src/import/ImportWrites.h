@@ -9,7 +9,7 @@
 
 class Database;
 
-// The imports' reads and writes on the billboard table.
+// The billboard import's reads and writes on the billboard table.
 namespace ImportWrites {
 
 // Whether code names a billboard class without sub-classes.
@@ -20,15 +20,5 @@ bool BillboardCodes(Database& db, QSet<QString>* codes, QString* error);
 bool InsertBillboards(Database& db, const QStringList& columns,
                       const std::vector<QVariantList>& rows,
                       const std::function<bool(int, int)>& progress, QString* error);
-
-// The client import's rows: a formal client and its one contact person.
-struct NewClient {
-  QString name, code, city, address, postCode, homePage, contact, phone, mobile, email, bank,
-      account, idCard;
-  double trackDate = 0;
-};
-bool ClientIdByName(Database& db, const QString& name, int* id, QString* error);
-// Inside a transaction the caller holds.
-bool AddClient(Database& db, const NewClient& client, QString* error);
 
 }  // namespace ImportWrites

@@ -4,84 +4,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
-#include <atomic>
 
 #include "common/grid/DataGrid.h"
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/WindowOpener.h"
-#include "datastore/AppFolder.h"
 #include "datastore/Database.h"
-
-// ---------------------------------------------------------------- AreaFile
-
-namespace {
-std::atomic<int> g_areaConnections{0};
-}
-
-AreaFile::AreaFile() : connectionName_(QStringLiteral("CustArea-%1").arg(++g_areaConnections)) {}
-
-AreaFile::~AreaFile() {
-  {
-    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    if (db.isOpen()) db.close();
-  }
-  QSqlDatabase::removeDatabase(connectionName_);
-}
-
-bool AreaFile::Open(const QString& appDir) {
-  QSqlDatabase db = QSqlDatabase::contains(connectionName_)
-                        ? QSqlDatabase::database(connectionName_, false)
-                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-  if (db.isOpen()) db.close();
-  // A missing file is an installation fault, not an empty list to create.
-  db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-  db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(AppFolder::AreaDatabasePath(appDir)));
-  return db.open();
-}
-
-QSqlDatabase AreaFile::Db() const { return QSqlDatabase::database(connectionName_, false); }
-
-GridQuery AreaFile::ProvincesQuery() {
-  return GridQuery(QStringLiteral("select * from TCustprovince order by province"));
-}
-
-GridQuery AreaFile::CitiesQuery(const QString& provinceId) {
-  return GridQuery(QStringLiteral("select * from TCustcity where father=? order by city"),
-                   {provinceId});
-}
-
-GridQuery AreaFile::DistrictsQuery(const QString& cityId) {
-  return GridQuery(QStringLiteral("select * from TCustarea where father=? order by area"),
-                   {cityId});
-}
-
-bool AreaFile::AddCity(const QString& provinceId, const QString& name) {
-  QSqlQuery q(Db());
-  q.prepare(
-      QStringLiteral("insert into TCustcity (id, cityID, city, father) "
-                     "select ifnull(max(id),0)+1, '000111', ?, ? from TCustcity"));
-  q.addBindValue(name);
-  q.addBindValue(provinceId);
-  return q.exec();
-}
-
-bool AreaFile::RenameCity(int id, const QString& name) {
-  QSqlQuery q(Db());
-  q.prepare(QStringLiteral("update TCustcity set city=? where id=?"));
-  q.addBindValue(name);
-  q.addBindValue(id);
-  return q.exec();
-}
-
-bool AreaFile::DeleteCity(int id) {
-  QSqlQuery q(Db());
-  q.prepare(QStringLiteral("delete from TCustcity where id=?"));
-  q.addBindValue(id);
-  return q.exec();
-}
 
 QString AreaText(const QString& province, const QString& city, const QString& district) {
   QString text = province;
@@ -180,7 +109,7 @@ bool AreaChooser::ReadyData() {
     ShowError(this, QString::fromUtf8(Database::kOpenFailure));
     return false;
   }
-  if (!OpenInNameOrder(gridProvince, file_.Db(), AreaFile::ProvincesQuery())) {
+  if (!OpenInNameOrder(gridProvince, file_.Db(), AreaStore::ProvincesQuery())) {
     ShowError(this, QStringLiteral("读取数据发生错误！"));
     return false;
   }
@@ -189,13 +118,14 @@ bool AreaChooser::ReadyData() {
 
 void AreaChooser::LoadCities() {
   const QString province = gridProvince->CurrentValue(QStringLiteral("provinceID")).toString();
-  if (province.isEmpty() || !OpenInNameOrder(gridCity, file_.Db(), AreaFile::CitiesQuery(province)))
+  if (province.isEmpty() ||
+      !OpenInNameOrder(gridCity, file_.Db(), AreaStore::CitiesQuery(province)))
     gridCity->OpenEmpty({QStringLiteral("id"), QStringLiteral("city")});
 }
 
 void AreaChooser::LoadDistricts() {
   const QString city = gridCity->CurrentValue(QStringLiteral("cityID")).toString();
-  if (city.isEmpty() || !OpenInNameOrder(gridArea, file_.Db(), AreaFile::DistrictsQuery(city)))
+  if (city.isEmpty() || !OpenInNameOrder(gridArea, file_.Db(), AreaStore::DistrictsQuery(city)))
     gridArea->OpenEmpty({QStringLiteral("id"), QStringLiteral("area")});
 }
 

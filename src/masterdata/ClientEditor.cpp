@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,139 +20,8 @@
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
-#include "datastore/Transaction.h"
 #include "masterdata/AreaChooser.h"
-
-namespace ClientEditing {
-ReadResult Read(Database& dm, int id, ClientRecord* client, QList<ContactRecord>* contacts) {
-  QSqlQuery q(dm.Connection());
-  if (!RunQuery(q, QStringLiteral("Select * from TBuy Where ID=?"), {id}, nullptr))
-    return ReadResult::ReadError;
-  if (!q.next()) return ReadResult::NotFound;
-  auto text = [&](const char* f) { return q.value(QString::fromLatin1(f)).toString(); };
-  ClientRecord c;
-  c.ID = id;
-  c.Name = text("Name");
-  c.Code = text("Code");
-  c.City = text("City");
-  c.Address = text("Address");
-  c.PostCode = text("PostCode");
-  c.HomePage = text("HomePage");
-  c.LinkName = text("LinkName");
-  c.Tel = text("Tel");
-  c.Mobile = text("Mobile");
-  c.EMail = text("EMail");
-  c.Desp = text("Desp");
-  c.AreaClass = q.value(QStringLiteral("AreaClass")).toInt();
-  c.ClientUseFor = q.value(QStringLiteral("ClientUseFor")).toInt();
-  c.TrackDate = q.value(QStringLiteral("TrackDate")).toDouble();
-
-  QSqlQuery l(dm.Connection());
-  if (!RunQuery(l, QStringLiteral("Select * from TBuyLinker where MainID=? order by ID"), {id},
-                nullptr))
-    return ReadResult::ReadError;
-  QList<ContactRecord> list;
-  while (l.next()) {
-    auto field = [&](const char* f) { return l.value(QString::fromLatin1(f)).toString(); };
-    ContactRecord r;
-    r.ID = l.value(QStringLiteral("ID")).toInt();
-    r.MainID = id;
-    r.Name = field("Name");
-    r.Duty = field("Duty");
-    r.WorkTel = field("WorkTel");
-    r.Mobile = field("Mobile");
-    r.Email = field("Email");
-    r.Fax = field("Fax");
-    r.SFCode = field("SFCode");
-    list << r;
-  }
-  *client = c;
-  *contacts = list;
-  return ReadResult::Found;
-}
-
-bool Save(Database& dm, ClientRecord* client, QList<ContactRecord>* contacts,
-          const QList<int>& removedIds, QString* error) {
-  QSqlDatabase db = dm.Connection();
-  Transaction t(dm);
-  if (!t.Started()) {
-    if (error) *error = db.lastError().text();
-    return false;
-  }
-  const ClientRecord& c = *client;
-  const bool isNew = c.ID < 0;
-  QSqlQuery q(db);
-  const QVariantList values{c.Name,      c.Code,     c.City,        c.Address, c.PostCode,
-                            c.AreaClass, c.HomePage, c.LinkName,    c.Tel,     c.Mobile,
-                            c.EMail,     c.Desp,     c.ClientUseFor};
-  int id = c.ID;
-  if (isNew) {
-    if (!RunQuery(
-            q,
-            QStringLiteral("insert into TBuy (Name, Code, City, Address, PostCode, AreaClass, "
-                           "HomePage, LinkName, Tel, Mobile, EMail, Desp, ClientUseFor, "
-                           "UserType, ClientType, SFCode, TrackDate) "
-                           "values (?,?,?,?,?,?,?,?,?,?,?,?,?,0,1,' ',?)"),
-            values + QVariantList{c.TrackDate}, error))
-      return false;
-    id = q.lastInsertId().toInt();
-  } else {
-    if (!RunQuery(q,
-                  QStringLiteral("update TBuy set Name=?, Code=?, City=?, Address=?, PostCode=?, "
-                                 "AreaClass=?, HomePage=?, LinkName=?, Tel=?, Mobile=?, EMail=?, "
-                                 "Desp=?, ClientUseFor=?, UserType=0, ClientType=1, SFCode=' ' "
-                                 "where ID=?"),
-                  values + QVariantList{id}, error))
-      return false;
-    // Deleted meanwhile: its contacts must not be stored for a missing client.
-    if (q.numRowsAffected() != 1) {
-      if (error) *error = QStringLiteral("client %1 not found").arg(id);
-      return false;
-    }
-  }
-
-  for (int removed : removedIds) {
-    if (!RunQuery(q, QStringLiteral("delete from TBuyLinker where ID=? and MainID=?"),
-                  {removed, id}, error))
-      return false;
-  }
-  QList<int> newIds;
-  for (const ContactRecord& r : *contacts) {
-    const QVariantList fields{r.Name, r.Duty, r.WorkTel, r.Mobile, r.Email, r.Fax, r.SFCode};
-    if (r.ID > 0) {
-      if (!RunQuery(q,
-                    QStringLiteral("update TBuyLinker set Name=?, Duty=?, WorkTel=?, Mobile=?, "
-                                   "Email=?, Fax=?, SFCode=? where ID=? and MainID=?"),
-                    fields + QVariantList{r.ID, id}, error))
-        return false;
-      newIds << r.ID;
-    } else {
-      if (!RunQuery(
-              q,
-              QStringLiteral("insert into TBuyLinker (Name, Duty, WorkTel, Mobile, Email, Fax, "
-                             "SFCode, MainID) values (?,?,?,?,?,?,?,?)"),
-              fields + QVariantList{id}, error))
-        return false;
-      newIds << q.lastInsertId().toInt();
-    }
-  }
-  if (!t.Commit()) {
-    if (error) *error = db.lastError().text();
-    return false;
-  }
-  client->ID = id;
-  for (int i = 0; i < contacts->size(); ++i) {
-    (*contacts)[i].ID = newIds[i];
-    (*contacts)[i].MainID = id;
-  }
-  return true;
-}
-
-bool MakeFormal(Database& dm, int id, QString* error) {
-  return dm.Execute(QStringLiteral("update TBuy set ClientType=1 where ID=?"), {id}, error);
-}
-
-}  // namespace ClientEditing
+#include "masterdata/ClientStore.h"
 
 // ---------------------------------------------------------------- window
 
@@ -308,13 +175,13 @@ ClientEditor::ClientEditor(QWidget* parent) : QDialog(parent) {
 
 bool ClientEditor::ReadyData() {
   QList<ContactRecord> contacts;
-  const auto result = Db() ? ClientEditing::Read(*Db(), SelID, &record_, &contacts)
-                           : ClientEditing::ReadResult::ReadError;
-  if (result == ClientEditing::ReadResult::ReadError) {
+  const ReadResult result =
+      Db() ? ClientStore(*Db()).Read(SelID, &record_, &contacts) : ReadResult::ReadError;
+  if (result == ReadResult::ReadError) {
     ShowError(this, QStringLiteral("读取数据发生错误！"));
     return false;
   }
-  if (result == ClientEditing::ReadResult::Found) {
+  if (result == ReadResult::Found) {
     setWindowTitle(QStringLiteral("查看/修改客户信息"));
   } else {
     setWindowTitle(QStringLiteral("新增竟买人信息"));
@@ -438,8 +305,10 @@ bool ClientEditor::SaveData() {
   c.AreaClass = cmbAreaClass->currentIndex();
   c.ClientUseFor = cmbClientUseFor->currentIndex();
   QList<ContactRecord> contacts = Contacts();
-  if (!Db() || !ClientEditing::Save(*Db(), &c, &contacts, removedContacts_)) {
-    ShowError(this, QStringLiteral("保存数据发生错误，可能与服务器的连接已经断开！"));
+  QString error;
+  if (!Db() || !ClientStore(*Db()).Save(&c, &contacts, removedContacts_, &error)) {
+    ShowError(this, QStringLiteral("保存数据发生错误，可能与服务器的连接已经断开！") +
+                        (error.isEmpty() ? QString() : u'\n' + error));
     return false;
   }
   record_ = c;

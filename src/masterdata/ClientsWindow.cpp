@@ -4,48 +4,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 
 #include "common/ui/Prompter.h"
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
-#include "datastore/SqlDialect.h"
 #include "masterdata/ClientEditor.h"
+#include "masterdata/ClientStore.h"
 #include "shell/LoginRules.h"
-
-namespace ClientList {
-
-GridQuery Query(const Filter& filter) {
-  GridQuery q(QStringLiteral(
-      "select ID, ClientUseFor, Name, Code, LinkName, Tel, Mobile, Address, EMail, HomePage, "
-      "City, AreaClass, PostCode, Desp from TBuy where 1=1 and ClientType=1 and UserType=0"));
-  const QString name = filter.name.trimmed();
-  if (!name.isEmpty()) {
-    const QString like = Sql::LikeContains(name);
-    q.Add(QStringLiteral(" and (Name") + Sql::LikeClause() + QStringLiteral(" or Code") +
-              Sql::LikeClause() + QStringLiteral(" or LinkName") + Sql::LikeClause() +
-              QStringLiteral(")"),
-          {like, like, like});
-  }
-  if (filter.areaClass != kAllAreas) q.Add(QStringLiteral(" and AreaClass=?"), {filter.areaClass});
-  if (filter.useFor != kAllUseFors) q.Add(QStringLiteral(" and ClientUseFor=?"), {filter.useFor});
-  q.Add(QStringLiteral(" order by Code"));
-  return q;
-}
-
-DeleteCheck CheckDelete(Database& dm, int clientId) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral("select count(*) from TContract where ClientID=?"));
-  q.addBindValue(clientId);
-  if (!q.exec() || !q.next()) return DeleteCheck::ReadError;
-  return q.value(0).toInt() > 0 ? DeleteCheck::InUse : DeleteCheck::Allowed;
-}
-
-bool Delete(Database& dm, int clientId) {
-  return dm.Execute(QStringLiteral("delete from TBuy where ID=?"), {clientId});
-}
-
-}  // namespace ClientList
 
 namespace {
 ClientImportFn& ClientImport() {
@@ -67,12 +32,12 @@ ClientsWindow::ClientsWindow(QWidget* parent) : ListDialog(parent) {
   cmbAreaClass = p->AddFilterCombo(QStringLiteral("区域类别"),
                                    {QStringLiteral("本市"), QStringLiteral("国内其他地区"),
                                     QStringLiteral("境外(含港、澳、台)"), QStringLiteral("全部")},
-                                   ClientList::kAllAreas);
+                                   ClientFilter::kAllAreas);
   cmbAreaClass->setObjectName(QStringLiteral("cmbAreaClass"));
   cmbClientUseFor = p->AddFilterCombo(
       QStringLiteral("顾客类别"),
       {QStringLiteral("一般顾客"), QStringLiteral("广告公司"), QStringLiteral("全部")},
-      ClientList::kAllUseFors);
+      ClientFilter::kAllUseFors);
   cmbClientUseFor->setObjectName(QStringLiteral("cmbClientUseFor"));
 
   cmdSelect = p->AddCommand(QStringLiteral("选中(&S)"), [this] { SelectClient(); });
@@ -139,17 +104,17 @@ bool ClientsWindow::ReadyData() {
 }
 
 GridQuery ClientsWindow::BuildQuery() {
-  ClientList::Filter f;
+  ClientFilter f;
   f.name = EditName->text();
   f.areaClass = cmbAreaClass->currentIndex();
   f.useFor = cmbClientUseFor->currentIndex();
-  return ClientList::Query(f);
+  return ClientStore::ListQuery(f);
 }
 
 void ClientsWindow::RequeryWithoutFilters(int locateId) {
   EditName->clear();
-  cmbAreaClass->setCurrentIndex(ClientList::kAllAreas);
-  cmbClientUseFor->setCurrentIndex(ClientList::kAllUseFors);
+  cmbAreaClass->setCurrentIndex(ClientFilter::kAllAreas);
+  cmbClientUseFor->setCurrentIndex(ClientFilter::kAllUseFors);
   Panel()->RunQuery();
   if (locateId > 0) Grid()->LocateId(locateId);
 }
@@ -179,22 +144,22 @@ void ClientsWindow::DeleteClient() {
   }
   if (!Db()) return;
   const int id = Grid()->CurrentId();
-  switch (ClientList::CheckDelete(*Db(), id)) {
-    case ClientList::DeleteCheck::ReadError:
+  ClientStore store(*Db());
+  switch (store.CheckDelete(id).use) {
+    case References::Use::ReadError:
       ShowError(this, QStringLiteral("删除顾客资料发生错误!"));
       return;
-    case ClientList::DeleteCheck::InUse:
+    case References::Use::Used:
       ShowWarning(this, QStringLiteral("选定顾客资料已经在交易信息中使用，不能删除！"));
       return;
-    case ClientList::DeleteCheck::Allowed:
+    case References::Use::Unused:
       break;
   }
   const QString name = Grid()->CurrentValue(QStringLiteral("Name")).toString();
   if (!Prompt().Confirm(this,
                         QStringLiteral("您确认删除选定信息[") + name + QStringLiteral("]吗？")))
     return;
-  if (!ClientList::Delete(*Db(), id))
-    ShowError(this, QStringLiteral("可能该信息已经被使用，不能删除！"));
+  if (!store.Delete(id)) ShowError(this, QStringLiteral("可能该信息已经被使用，不能删除！"));
   Panel()->RunQuery();
 }
 

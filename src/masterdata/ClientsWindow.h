@@ -8,29 +8,6 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class Database;
-
-// The formal clients: the list's select and its delete rule.
-namespace ClientList {
-
-constexpr int kAllAreas = 3;    // 区域类别 "全部"
-constexpr int kAllUseFors = 2;  // 顾客类别 "全部"
-
-struct Filter {
-  QString name;               // contained in the name, short code or contact
-  int areaClass = kAllAreas;  // 0 本市, 1 国内其他地区, 2 境外(含港、澳、台)
-  int useFor = kAllUseFors;   // 0 一般顾客, 1 广告公司
-};
-
-GridQuery Query(const Filter& filter);
-
-enum class DeleteCheck { Allowed, InUse, ReadError };
-// A client named on any contract stays.
-DeleteCheck CheckDelete(Database& dm, int clientId);
-// Deletes the client row; its contacts are kept.
-bool Delete(Database& dm, int clientId);
-
-}  // namespace ClientList
 
 // The client import offered by "从Excel导入"; true when it imported. The
 // import window installs itself here; while none is installed the button is

@@ -3,14 +3,9 @@
 #include <QDialog>
 #include <QString>
 
-class QLineEdit;
+#include "masterdata/ClientRecords.h"
 
-// One contact person of a client (a TBuyLinker row). ID 0: not stored yet.
-struct ContactRecord {
-  int ID = 0;
-  int MainID = 0;
-  QString Name, Duty, WorkTel, Mobile, Email, Fax, SFCode;
-};
+class QLineEdit;
 
 // "新增/修改联系人信息": edits a contact in memory; the client window stores it
 // when the client is saved.

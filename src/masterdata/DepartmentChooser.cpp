@@ -8,7 +8,7 @@
 #include "common/grid/DataGrid.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/WindowOpener.h"
-#include "masterdata/StaffWindow.h"
+#include "masterdata/StaffStore.h"
 
 DepartmentChooser::DepartmentChooser(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSelecctDepart"));
@@ -41,7 +41,7 @@ DepartmentChooser::DepartmentChooser(QWidget* parent) : QDialog(parent) {
 }
 
 bool DepartmentChooser::ReadyData() {
-  if (!gridDepartments->Open(Staff::DepartmentsQuery())) {
+  if (!gridDepartments->Open(StaffStore::DepartmentsQuery())) {
     ShowError(this, QStringLiteral("读取数据发生错误！"));
     return false;
   }

@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 #include "common/text/Pinyin.h"
@@ -15,49 +13,6 @@
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
-
-namespace StaffEdit {
-
-ReadResult Read(Database& dm, int id, StaffRecord* r) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral("Select * from TEmployee Where ID=?"));
-  q.addBindValue(id);
-  if (!q.exec()) return ReadResult::ReadError;
-  if (!q.next()) return ReadResult::NotFound;
-  auto text = [&](const char* f) { return q.value(QString::fromLatin1(f)).toString(); };
-  r->id = id;
-  r->name = text("Name");
-  r->code = text("Code");
-  r->sex = q.value(QStringLiteral("Sex")).toInt();
-  r->tel = text("Tel");
-  r->address = text("Address");
-  r->postCode = text("PostCode");
-  r->email = text("EMail");
-  r->desp = text("Desp");
-  r->workStu = q.value(QStringLiteral("WorkStu")).toInt();
-  r->pass = text("Pass");
-  r->departId = q.value(QStringLiteral("DepartID")).toInt();
-  return ReadResult::Found;
-}
-
-bool Save(Database& dm, StaffRecord* r) {
-  const bool isNew = r->id < 0;
-  QSqlQuery q(dm.Connection());
-  q.prepare(isNew ? QStringLiteral("insert into TEmployee (Name, Code, Sex, Tel, Address, "
-                                   "PostCode, EMail, IsSystemUser, WorkStu, Desp, Pass, DepartID) "
-                                   "values (?,?,?,?,?,?,?,0,?,?,?,?)")
-                  : QStringLiteral("update TEmployee set Name=?, Code=?, Sex=?, Tel=?, Address=?, "
-                                   "PostCode=?, EMail=?, IsSystemUser=0, WorkStu=?, Desp=?, "
-                                   "Pass=?, DepartID=? where ID=?"));
-  QVariantList values{r->name,  r->code,    r->sex,  r->tel,  r->address, r->postCode,
-                      r->email, r->workStu, r->desp, r->pass, r->departId};
-  if (!isNew) values << r->id;
-  if (!ExecPrepared(q, values)) return false;
-  if (isNew) r->id = q.lastInsertId().toInt();
-  return true;
-}
-
-}  // namespace StaffEdit
 
 namespace {
 
@@ -121,13 +76,12 @@ StaffEditor::StaffEditor(QWidget* parent) : QDialog(parent) {
 }
 
 bool StaffEditor::ReadyData() {
-  const auto result =
-      Db() ? StaffEdit::Read(*Db(), SelID, &record_) : StaffEdit::ReadResult::ReadError;
-  if (result == StaffEdit::ReadResult::ReadError) {
+  const ReadResult result = Db() ? StaffStore(*Db()).Read(SelID, &record_) : ReadResult::ReadError;
+  if (result == ReadResult::ReadError) {
     ShowError(this, QStringLiteral("读取数据发生错误！"));
     return false;
   }
-  if (result == StaffEdit::ReadResult::NotFound) {
+  if (result == ReadResult::NotFound) {
     record_ = StaffRecord();
     setWindowTitle(QStringLiteral("新增业务员信息"));
   } else {
@@ -162,9 +116,18 @@ bool StaffEditor::SaveData() {
   r.workStu = cmbWorkStu->currentIndex();
   r.desp = memDesp->toPlainText();
   r.departId = DepartID;
-  if (!Db() || !StaffEdit::Save(*Db(), &r)) {
-    ShowError(this, QStringLiteral("编码必须是唯一的！"));
-    return false;
+  if (!Db()) return false;
+  QString error;
+  switch (StaffStore(*Db()).Save(&r, &error)) {
+    case StaffStore::SaveResult::DuplicateCode:
+      ShowError(this, QStringLiteral("编码必须是唯一的！"));
+      EditCode->setFocus();
+      return false;
+    case StaffStore::SaveResult::Failed:
+      ShowError(this, QStringLiteral("存储数据发生错误！") + u'\n' + error);
+      return false;
+    case StaffStore::SaveResult::Saved:
+      break;
   }
   record_ = r;
   SelID = r.id;

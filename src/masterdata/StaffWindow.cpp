@@ -4,81 +4,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "common/grid/DataGrid.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
-#include "datastore/Transaction.h"
 #include "masterdata/DepartmentChooser.h"
 #include "masterdata/StaffEditor.h"
-
-namespace Staff {
-
-GridQuery DepartmentsQuery() {
-  return GridQuery(QStringLiteral("select ID, DepartName from TDepart Order by DepartName"));
-}
-
-GridQuery StaffQuery(int departId, bool employedOnly) {
-  GridQuery q(
-      QStringLiteral("select ID, Name, Code, Sex, Tel, Address, PostCode, EMail, "
-                     "IsSystemUser, WorkStu, Desp, DepartID from TEmployee where DepartID=?"),
-      {departId});
-  if (employedOnly) q.Add(QStringLiteral(" and WorkStu=1"));
-  q.Add(QStringLiteral(" order by Code"));
-  return q;
-}
-
-DeleteCheck CheckDelete(Database& dm, int staffId) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(
-      QStringLiteral("select (select IsSystemUser from TEmployee where ID=?), "
-                     "(select count(*) from TContract where SalerID=?) + "
-                     "(select count(*) from TGGP where SalerID=?)"));
-  for (int i = 0; i < 3; ++i) q.addBindValue(staffId);
-  if (!q.exec() || !q.next()) return DeleteCheck::ReadError;
-  if (q.value(0).toInt() == 1) return DeleteCheck::Administrator;
-  return q.value(1).toInt() > 0 ? DeleteCheck::InUse : DeleteCheck::Allowed;
-}
-
-bool Delete(Database& dm, int staffId) {
-  return dm.Execute(
-      QStringLiteral("delete from TEmployee where ID=? and ifnull(IsSystemUser,0)<>1"), {staffId});
-}
-
-bool ChangeDepartment(Database& dm, int staffId, int departId) {
-  return dm.Execute(QStringLiteral("update TEmployee set DepartID=? where ID=?"),
-                    {departId, staffId});
-}
-
-int AddDepartment(Database& dm, const QString& name) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral("insert into TDepart (DepartName) values (?)"));
-  q.addBindValue(name);
-  if (!q.exec()) return 0;
-  return q.lastInsertId().toInt();
-}
-
-bool RenameDepartment(Database& dm, int departId, const QString& name) {
-  return dm.Execute(QStringLiteral("update TDepart set DepartName=? where ID=?"), {name, departId});
-}
-
-DepartmentDelete DeleteDepartment(Database& dm, int departId) {
-  Transaction t(dm);
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral("select count(*) from TEmployee where DepartID=?"));
-  q.addBindValue(departId);
-  if (!q.exec() || !q.next()) return DepartmentDelete::Failed;
-  if (q.value(0).toInt() > 0) return DepartmentDelete::HasStaff;
-  q.finish();
-  if (!dm.Execute(QStringLiteral("delete from TDepart where ID=?"), {departId}) || !t.Commit())
-    return DepartmentDelete::Failed;
-  return DepartmentDelete::Deleted;
-}
-
-}  // namespace Staff
+#include "masterdata/StaffStore.h"
 
 namespace {
 
@@ -190,7 +124,7 @@ bool StaffWindow::ReadyData() {
 }
 
 bool StaffWindow::LoadDepartments() {
-  if (!gridDepartments->Open(Staff::DepartmentsQuery())) {
+  if (!gridDepartments->Open(StaffStore::DepartmentsQuery())) {
     ShowError(this, QStringLiteral("读取数据发生错误！"));
     return false;
   }
@@ -203,7 +137,7 @@ void StaffWindow::LoadStaff() {
     UpdateButtons();
     return;
   }
-  if (!gridStaff->Open(Staff::StaffQuery(gridDepartments->CurrentId(), Choosing())))
+  if (!gridStaff->Open(StaffStore::StaffQuery(gridDepartments->CurrentId(), Choosing())))
     ShowError(this, QStringLiteral("读取数据发生错误！"));
   UpdateButtons();
 }
@@ -254,24 +188,25 @@ void StaffWindow::DeleteStaff() {
   }
   if (!Db()) return;
   const int id = gridStaff->CurrentId();
-  switch (Staff::CheckDelete(*Db(), id)) {
-    case Staff::DeleteCheck::ReadError:
+  StaffStore store(*Db());
+  bool read = false;
+  if (store.IsAdministrator(id, &read)) return;
+  const References::Use use = read ? store.CheckDelete(id).use : References::Use::ReadError;
+  switch (use) {
+    case References::Use::ReadError:
       ShowError(this, QStringLiteral("删除业务员资料发生错误!"));
       return;
-    case Staff::DeleteCheck::InUse:
+    case References::Use::Used:
       ShowWarning(this, QStringLiteral("选定业务员资料已经在操作日志中使用，不能删除！"));
       return;
-    case Staff::DeleteCheck::Administrator:
-      return;
-    case Staff::DeleteCheck::Allowed:
+    case References::Use::Unused:
       break;
   }
   const QString name = gridStaff->CurrentValue(QStringLiteral("Name")).toString();
   if (!Prompt().Confirm(this,
                         QStringLiteral("您确认删除选定信息[") + name + QStringLiteral("]吗？")))
     return;
-  if (!Staff::Delete(*Db(), id))
-    ShowError(this, QStringLiteral("可能该信息已经被使用，不能删除！"));
+  if (!store.Delete(id)) ShowError(this, QStringLiteral("可能该信息已经被使用，不能删除！"));
   LoadStaff();
 }
 
@@ -279,8 +214,9 @@ void StaffWindow::ChangeStaffDepartment() {
   if (!gridStaff->HasCurrentRow() || !Db()) return;
   int departId = 0;
   if (!ChooseDepartment(this, &departId, nullptr)) return;
-  if (!Staff::ChangeDepartment(*Db(), gridStaff->CurrentId(), departId))
-    ShowError(this, QStringLiteral("存储数据发生错误！"));
+  QString error;
+  if (!StaffStore(*Db()).ChangeDepartment(gridStaff->CurrentId(), departId, &error))
+    ShowError(this, QStringLiteral("存储数据发生错误！") + u'\n' + error);
   LoadStaff();
 }
 
@@ -290,7 +226,7 @@ void StaffWindow::AddDepartment() {
                                        QStringLiteral("请输入部门名称："));
   if (!name || name->trimmed().isEmpty()) return;
   // Errors are ignored: the list simply shows no new department.
-  const int id = Staff::AddDepartment(*Db(), name->trimmed());
+  const int id = StaffStore(*Db()).AddDepartment(name->trimmed());
   LoadDepartments();
   if (id) gridDepartments->LocateId(id);
 }
@@ -301,14 +237,14 @@ void StaffWindow::EditDepartment() {
       Prompt().InputText(this, QStringLiteral("请输入部门名称"), QStringLiteral("请输入部门名称："),
                          gridDepartments->CurrentValue(QStringLiteral("DepartName")).toString());
   if (!name || name->trimmed().isEmpty()) return;
-  Staff::RenameDepartment(*Db(), gridDepartments->CurrentId(), name->trimmed());
+  StaffStore(*Db()).RenameDepartment(gridDepartments->CurrentId(), name->trimmed());
   LoadDepartments();
 }
 
 void StaffWindow::DeleteDepartment() {
   if (!gridDepartments->HasCurrentRow() || !Db()) return;
-  if (Staff::DeleteDepartment(*Db(), gridDepartments->CurrentId()) ==
-      Staff::DepartmentDelete::HasStaff) {
+  if (StaffStore(*Db()).DeleteDepartment(gridDepartments->CurrentId()) ==
+      StaffStore::DepartmentDelete::HasStaff) {
     ShowWarning(this, QStringLiteral("部门下有人员！"));
     return;
   }

@@ -3,32 +3,9 @@
 #include <QDialog>
 #include <QString>
 
-#include "common/grid/DataGridData.h"
-
 class DataGrid;
 class QGroupBox;
 class QPushButton;
-class Database;
-
-// Staff and departments: the queries and writes of the staff window.
-namespace Staff {
-
-GridQuery DepartmentsQuery();
-// The staff of one department by code; choosers list only employed staff.
-GridQuery StaffQuery(int departId, bool employedOnly);
-
-enum class DeleteCheck { Allowed, InUse, Administrator, ReadError };
-// A salesperson named on a contract or as a billboard's salesperson stays.
-DeleteCheck CheckDelete(Database& dm, int staffId);
-bool Delete(Database& dm, int staffId);  // never deletes the administrator
-bool ChangeDepartment(Database& dm, int staffId, int departId);
-
-int AddDepartment(Database& dm, const QString& name);  // the new ID; 0 on failure
-bool RenameDepartment(Database& dm, int departId, const QString& name);
-enum class DepartmentDelete { Deleted, HasStaff, Failed };
-DepartmentDelete DeleteDepartment(Database& dm, int departId);
-
-}  // namespace Staff
 
 // "业务员信息管理": departments and their staff. With OpType = 1 it is the
 // staff chooser "选择操作员" and hands back the chosen ID and Name.

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "common/text/Pinyin.h"
@@ -16,61 +15,6 @@
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
-
-namespace SupplierEditing {
-
-ReadResult Read(Database& dm, int id, SupplierRecord* r) {
-  QSqlQuery q(dm.Connection());
-  q.prepare(QStringLiteral("select * from TProvider where ID=?"));
-  q.addBindValue(id);
-  if (!q.exec()) return ReadResult::ReadError;
-  if (!q.next()) return ReadResult::NotFound;
-  auto text = [&](const char* f) { return q.value(QString::fromLatin1(f)).toString(); };
-  SupplierRecord p;
-  p.ID = id;
-  p.TypeCode = text("TypeCode");
-  p.ClientName = text("ClientName");
-  p.ClientCode = text("ClientCode");
-  p.LinkName = text("LinkName");
-  p.Address = text("Address");
-  p.PostCode = text("PostCode");
-  p.Tele = text("Tele");
-  p.MobileCode = text("MobileCode");
-  p.Fax = text("Fax");
-  p.HomePage = text("HomePage");
-  p.EMail = text("EMail");
-  p.TaxCode = text("TaxCode");
-  p.Bank = text("Bank");
-  p.BankNo = text("BankNo");
-  p.Desp = text("Desp");
-  p.RecTime = q.value(QStringLiteral("RecTime")).toDouble();
-  *r = p;
-  return ReadResult::Found;
-}
-
-bool Save(Database& dm, SupplierRecord* r) {
-  const bool isNew = r->ID < 0;
-  QSqlQuery q(dm.Connection());
-  q.prepare(isNew ? QStringLiteral(
-                        "insert into TProvider (TypeCode, ClientName, ClientCode, LinkName, "
-                        "Address, PostCode, Tele, MobileCode, Fax, HomePage, EMail, TaxCode, "
-                        "Bank, BankNo, Desp, PayStyle) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'0')")
-                  : QStringLiteral(
-                        "update TProvider set TypeCode=?, ClientName=?, ClientCode=?, "
-                        "LinkName=?, Address=?, PostCode=?, Tele=?, MobileCode=?, Fax=?, "
-                        "HomePage=?, EMail=?, TaxCode=?, Bank=?, BankNo=?, Desp=?, PayStyle='0' "
-                        "where ID=?"));
-  QVariantList values{r->TypeCode, r->ClientName, r->ClientCode, r->LinkName, r->Address,
-                      r->PostCode, r->Tele,       r->MobileCode, r->Fax,      r->HomePage,
-                      r->EMail,    r->TaxCode,    r->Bank,       r->BankNo,   r->Desp};
-  if (!isNew) values << r->ID;
-  if (!ExecPrepared(q, values)) return false;
-  if (isNew) r->ID = q.lastInsertId().toInt();
-  // A supplier deleted meanwhile is not saved.
-  return isNew || q.numRowsAffected() == 1;
-}
-
-}  // namespace SupplierEditing
 
 // ---------------------------------------------------------------- window
 
@@ -159,14 +103,13 @@ SupplierEditor::SupplierEditor(QWidget* parent) : QDialog(parent) {
 }
 
 bool SupplierEditor::ReadyData(int id) {
-  const auto result =
-      Db() ? SupplierEditing::Read(*Db(), id, &record_) : SupplierEditing::ReadResult::ReadError;
-  if (result == SupplierEditing::ReadResult::ReadError) {
+  const ReadResult result = Db() ? SupplierStore(*Db()).Read(id, &record_) : ReadResult::ReadError;
+  if (result == ReadResult::ReadError) {
     ShowError(this, QStringLiteral("读取本地数据发生错误！"));
     return false;
   }
   using FormKit::SetStoredText;
-  if (result == SupplierEditing::ReadResult::NotFound) {
+  if (result == ReadResult::NotFound) {
     OpStu = 0;
     setWindowTitle(QStringLiteral("新增客户纪录"));
     record_ = SupplierRecord();
@@ -218,8 +161,10 @@ bool SupplierEditor::SaveData() {
   r.Bank = EditBank->text();
   r.BankNo = EditBankNo->text();
   r.Desp = memDesp->toPlainText();
-  if (!Db() || !SupplierEditing::Save(*Db(), &r)) {
-    ShowError(this, QStringLiteral("存储数据发生错误!"));
+  QString error;
+  if (!Db() || !SupplierStore(*Db()).Save(&r, &error)) {
+    ShowError(this,
+              QStringLiteral("存储数据发生错误!") + (error.isEmpty() ? QString() : u'\n' + error));
     return false;
   }
   record_ = r;

@@ -3,28 +3,12 @@
 #include <QDialog>
 #include <QString>
 
+#include "masterdata/SupplierStore.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class Database;
-
-// A supplier (TProvider row). ID -1: new.
-struct SupplierRecord {
-  int ID = -1;
-  QString TypeCode, ClientName, ClientCode, LinkName, Address, PostCode, Tele, MobileCode, Fax,
-      HomePage, EMail, TaxCode, Bank, BankNo, Desp;
-  double RecTime = 0;  // shown only
-};
-
-namespace SupplierEditing {
-
-enum class ReadResult { Found, NotFound, ReadError };
-ReadResult Read(Database& dm, int id, SupplierRecord* r);
-// Inserts (ID -1, then set) or updates the supplier with PayStyle "0".
-bool Save(Database& dm, SupplierRecord* r);
-
-}  // namespace SupplierEditing
 
 // "新增／修改供应商信息": edits one supplier of the class SelTypeCode.
 class SupplierEditor : public QDialog {

@@ -16,7 +16,7 @@
 #include "masterdata/SupplierClassChooser.h"
 #include "masterdata/SupplierClassTree.h"
 #include "masterdata/SupplierEditor.h"
-#include "masterdata/Suppliers.h"
+#include "masterdata/SupplierStore.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ QString SuppliersWindow::SelectedCode() const {
 }
 
 GridQuery SuppliersWindow::BuildQuery() {
-  return Suppliers::ListQuery(SelectedCode(), EditFilter->text());
+  return SupplierStore::ListQuery(SelectedCode(), EditFilter->text());
 }
 
 void SuppliersWindow::UpdateClassCommands() {
@@ -172,7 +172,7 @@ void SuppliersWindow::AddRootClass() {
                                        QStringLiteral("输入供应商主分类名称"));
   if (!name || name->trimmed().isEmpty()) return;
   Suppliers::GoodsClass added;
-  if (!Suppliers::AddClass(*Db(), QString(), name->trimmed(), &added)) {
+  if (!SupplierStore(*Db()).AddClass(QString(), name->trimmed(), &added)) {
     ShowError(this, kReadError);
     return;
   }
@@ -193,7 +193,7 @@ void SuppliersWindow::AddChildClass() {
                                        QStringLiteral("输入供应商二级分类名称"));
   if (!name || name->trimmed().isEmpty()) return;
   Suppliers::GoodsClass added;
-  if (!Suppliers::AddClass(*Db(), root->Code, name->trimmed(), &added)) {
+  if (!SupplierStore(*Db()).AddClass(root->Code, name->trimmed(), &added)) {
     ShowError(this, kReadError);
     return;
   }
@@ -207,8 +207,8 @@ void SuppliersWindow::EditClass() {
   const auto name = Prompt().InputText(this, QStringLiteral("输入新的供应商分类名称"),
                                        QStringLiteral("输入新的供应商分类名称"), node->text(0));
   if (!name || name->trimmed().isEmpty()) return;
-  const QString cut = Suppliers::CutClassName(name->trimmed());
-  if (!Suppliers::RenameClass(*Db(), c->Code, cut)) {
+  const QString cut = SupplierStore::CutClassName(name->trimmed());
+  if (!SupplierStore(*Db()).RenameClass(c->Code, cut)) {
     ShowError(this, kReadError);
     return;
   }
@@ -220,21 +220,22 @@ void SuppliersWindow::DeleteClass() {
   const Suppliers::GoodsClass* c = tvClass->ClassOf(node);
   if (!c || !Db()) return;
   const QString failed = QStringLiteral("删除数据发生错误，可能该分类已经被使用。");
-  switch (Suppliers::CheckClassDelete(*Db(), c->Code)) {
-    case Suppliers::ClassDeleteCheck::HasChildren:
+  SupplierStore store(*Db());
+  switch (store.CheckClassDelete(c->Code)) {
+    case SupplierStore::ClassDeleteCheck::HasChildren:
       ShowWarning(this, QStringLiteral("指定分类下有子分类，不能直接删除！请先删除子分类！"));
       return;
-    case Suppliers::ClassDeleteCheck::HasSuppliers:
+    case SupplierStore::ClassDeleteCheck::HasSuppliers:
       ShowWarning(this, QStringLiteral("选定分类下有供应商资料，不能删除！"));
       return;
-    case Suppliers::ClassDeleteCheck::ReadError:
+    case SupplierStore::ClassDeleteCheck::ReadError:
       ShowError(this, failed);
       return;
-    case Suppliers::ClassDeleteCheck::Allowed:
+    case SupplierStore::ClassDeleteCheck::Allowed:
       break;
   }
   if (!Prompt().Confirm(this, QStringLiteral("您确认删除吗？"))) return;
-  if (!Suppliers::DeleteClass(*Db(), c->Code)) {
+  if (!store.DeleteClass(c->Code)) {
     ShowError(this, failed);
     return;
   }
@@ -287,19 +288,20 @@ void SuppliersWindow::DeleteSupplier() {
   const int id = Grid()->CurrentId();
   const QString failed =
       QStringLiteral("删除供应商资料发生错误，可能该供应商资料已经被使用！不能删除");
-  switch (Suppliers::CheckSupplierDelete(*Db(), id)) {
-    case Suppliers::SupplierDeleteCheck::InUse:
+  SupplierStore store(*Db());
+  switch (store.CheckDelete(id).use) {
+    case References::Use::Used:
       ShowWarning(this, QStringLiteral("该供应商已经有帐务数据产生，不能直接删除，"
                                        "您只能修改该供应商的名称"));
       return;
-    case Suppliers::SupplierDeleteCheck::ReadError:
+    case References::Use::ReadError:
       ShowError(this, failed);
       return;
-    case Suppliers::SupplierDeleteCheck::Allowed:
+    case References::Use::Unused:
       break;
   }
   if (!Prompt().Confirm(this, QStringLiteral("您确认删除选定供应商资料吗？"))) return;
-  if (!Suppliers::DeleteSupplier(*Db(), id)) ShowError(this, failed);
+  if (!store.Delete(id)) ShowError(this, failed);
   Panel()->RunQuery();
 }
 
@@ -308,8 +310,9 @@ void SuppliersWindow::ChangeSupplierClass() {
   const int id = Grid()->CurrentId();
   QString code;
   if (!ChooseSupplierClass(this, &code, nullptr)) return;
-  if (!Suppliers::ChangeSupplierClass(*Db(), id, code))
-    ShowError(this, QStringLiteral("存储数据发生错误！"));
+  QString error;
+  if (!SupplierStore(*Db()).ChangeClass(id, code, &error))
+    ShowError(this, QStringLiteral("存储数据发生错误！") + u'\n' + error);
   Panel()->RunQuery();
 }
 

@@ -24,7 +24,7 @@
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
 #include "datastore/RowWriter.h"
-#include "masterdata/ClientEditor.h"
+#include "masterdata/ClientStore.h"
 #include "sales/ContractLineDialog.h"
 #include "sales/ContractStore.h"
 #include "sales/LineAmounts.h"
@@ -149,8 +149,7 @@ bool ContractEditorLogic::Open(QWidget* parent, const OpenRequest& request) {
     if (request.presetClient > 0) {
       ClientRecord client;
       QList<ContactRecord> contacts;
-      if (ClientEditing::Read(db_, request.presetClient, &client, &contacts) ==
-          ClientEditing::ReadResult::Found)
+      if (ClientStore(db_).Read(request.presetClient, &client, &contacts) == ReadResult::Found)
         ChooseClient(client.ID, client.Name);
     }
     if (!request.copyFrom.isEmpty()) CopyFrom(parent, request.copyFrom);
@@ -209,8 +208,7 @@ void ContractEditorLogic::ChooseClient(int id, const QString& name) {
   h.clientName = name;
   ClientRecord client;
   QList<ContactRecord> contacts;
-  if (id <= 0 ||
-      ClientEditing::Read(db_, id, &client, &contacts) != ClientEditing::ReadResult::Found)
+  if (id <= 0 || ClientStore(db_).Read(id, &client, &contacts) != ReadResult::Found)
     client = ClientRecord{};
   h.contactName = client.LinkName;
   const QString tel = client.Tel.trimmed(), mobile = client.Mobile.trimmed();

@@ -10,7 +10,7 @@
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
-#include "masterdata/ClientEditor.h"
+#include "masterdata/ClientStore.h"
 
 namespace {
 
@@ -379,7 +379,7 @@ ContractStore::SaveResult ContractStore::Save(ContractContent* content,
         !InsertRow(db_, QStringLiteral("TContractFJ"), AttachmentColumns(a, h.id), &a.id, error))
       return result;
 
-  if (!ClientEditing::MakeFormal(db_, h.clientId, error)) return result;
+  if (!ClientStore(db_).MakeFormal(h.clientId, error)) return result;
   // Only the reservations this contract settles: this client's, for the
   // billboards now on the contract.
   if (!db_.Execute(QStringLiteral("update TPreHoldDetail set DealStu = 1 where MainID = ? and "

@@ -6,7 +6,7 @@
 
 #include "common/ui/Desktop.h"
 #include "datastore/Database.h"
-#include "datastore/SqlDialect.h"
+#include "datastore/ParameterStore.h"
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
@@ -38,9 +38,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 }
 
 bool AboutDialog::ReadyData() {
-  const QString ver =
-      Db() ? Db()->ScalarText(QStringLiteral("Select ClientVer from TPara") + Sql::Limit(1))
-           : QString();
+  const QString ver = Db() ? ParameterStore(*Db()).ClientVersion() : QString();
   version_->setText(QStringLiteral("版本：") + ver);
   return true;
 }

@@ -10,15 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
-#include "datastore/SqlDialect.h"
+#include "datastore/ParameterStore.h"
 
 QColor ColorFromWin(int value) {
   return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
@@ -27,73 +25,6 @@ QColor ColorFromWin(int value) {
 int WinFromColor(const QColor& color) {
   return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
-
-namespace ParameterStore {
-namespace {
-
-const char* const kTextColumns[] = {"EntName",  "EntAddress",    "EntTele",
-                                    "SysTitle", "ContractTitle", "GetBillID"};
-
-template <typename T>
-void Read(const QSqlRecord& r, const char* field, T& target) {
-  const int i = r.indexOf(QLatin1String(field));
-  if (i < 0 || r.isNull(i)) return;
-  if constexpr (std::is_same_v<T, QString>)
-    target = r.value(i).toString();
-  else
-    target = r.value(i).toInt();
-}
-
-}  // namespace
-
-bool Load(Database& dm, ParameterValues* v, bool* exists) {
-  QSqlQuery q(dm.Connection());
-  if (!q.exec(QStringLiteral("Select * from TPara") + Sql::Limit(1))) return false;
-  const bool found = q.next();
-  if (exists) *exists = found;
-  if (!found) return true;
-  const QSqlRecord r = q.record();
-  QString* texts[] = {&v->entName,  &v->entAddress,    &v->entTele,
-                      &v->sysTitle, &v->contractTitle, &v->getBillID};
-  for (int i = 0; i < 6; ++i) Read(r, kTextColumns[i], *texts[i]);
-  Read(r, "GGPGL", v->ggpgl);
-  Read(r, "SHHintDays", v->shHintDays);
-  Read(r, "DQHintDays", v->dqHintDays);
-  Read(r, "SKHintDays", v->skHintDays);
-  Read(r, "FKHintDays", v->fkHintDays);
-  Read(r, "ChgHintDays", v->chgHintDays);
-  Read(r, "GGPShowMapType", v->ggpShowMapType);
-  Read(r, "MapVer", v->mapVer);
-  Read(r, "BZFontColor", v->bzFontColor);
-  Read(r, "BZBackColor", v->bzBackColor);
-  return true;
-}
-
-bool Save(Database& dm, const ParameterValues& v) {
-  return Write(dm,
-               {"EntName", "EntAddress", "EntTele", "SysTitle", "ContractTitle", "GetBillID",
-                "GGPGL", "SHHintDays", "DQHintDays", "SKHintDays", "FKHintDays", "ChgHintDays",
-                "GGPShowMapType", "MapVer", "BZFontColor", "BZBackColor"},
-               {v.entName, v.entAddress, v.entTele, v.sysTitle, v.contractTitle, v.getBillID,
-                v.ggpgl, v.shHintDays, v.dqHintDays, v.skHintDays, v.fkHintDays, v.chgHintDays,
-                v.ggpShowMapType, v.mapVer, v.bzFontColor, v.bzBackColor});
-}
-
-bool Write(Database& dm, const QStringList& columns, const QVariantList& values) {
-  QSqlQuery q(dm.Connection());
-  QStringList sets;
-  for (const QString& c : columns) sets << c + QStringLiteral("=?");
-  q.prepare(QStringLiteral("Update TPara set ") + sets.join(u','));
-  if (!ExecPrepared(q, values)) return false;
-  if (q.numRowsAffected() > 0) return true;
-  QStringList marks;
-  for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-  q.prepare(QStringLiteral("Insert into TPara (%1) values (%2)")
-                .arg(columns.join(u','), marks.join(u',')));
-  return ExecPrepared(q, values);
-}
-
-}  // namespace ParameterStore
 
 namespace {
 
@@ -215,8 +146,8 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QDialog(parent) {
 }
 
 bool ParametersWindow::ReadyData() {
-  ParameterValues v;
-  if (!Db() || !ParameterStore::Load(*Db(), &v)) {
+  Parameters v;
+  if (!Db() || !ParameterStore(*Db()).Load(&v)) {
     ShowError(this, QStringLiteral("读取数据发生错误！"));
     return false;
   }
@@ -239,8 +170,8 @@ bool ParametersWindow::ReadyData() {
   return true;
 }
 
-ParameterValues ParametersWindow::Values() const {
-  ParameterValues v;
+Parameters ParametersWindow::Values() const {
+  Parameters v;
   v.entName = EditEntName->text();
   v.entAddress = EditEntAddress->text();
   v.entTele = EditEntTele->text();
@@ -261,8 +192,10 @@ ParameterValues ParametersWindow::Values() const {
 }
 
 bool ParametersWindow::SaveData() {
-  if (!Db() || !ParameterStore::Save(*Db(), Values())) {
-    ShowError(this, QStringLiteral("存储数据发生错误！"));
+  QString error;
+  if (!Db() || !ParameterStore(*Db()).SaveSettings(Values(), &error)) {
+    ShowError(this,
+              QStringLiteral("存储数据发生错误！") + (error.isEmpty() ? QString() : u'\n' + error));
     return false;
   }
   return true;

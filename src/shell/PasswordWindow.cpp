@@ -6,26 +6,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
+#include "datastore/ParameterStore.h"
 #include "datastore/Passwords.h"
-#include "datastore/SqlDialect.h"
-#include "shell/ParametersWindow.h"
 
 namespace LoginPassword {
 
 Result Change(Database& dm, const QString& factoryDefault, const QString& oldTyped,
               const QString& newTyped, const QString& confirm, QString* stored) {
   if (newTyped != confirm) return Result::Mismatch;
-  QSqlQuery read(dm.Connection());
-  if (!read.exec(QStringLiteral("Select LogPass from TPara") + Sql::Limit(1)))
-    return Result::ReadError;
-  const QString current = read.next() ? read.value(0).toString() : QString();
-  read.finish();
+  ParameterStore store(dm);
+  QString current;
+  if (!store.ReadLoginPassword(&current)) return Result::ReadError;
   // Matches also accepts a password an older version kept in the clear; the
   // write below replaces it with a hash.
   const bool noPassword = Passwords::IsNoPassword(current, factoryDefault);
@@ -36,7 +32,7 @@ Result Change(Database& dm, const QString& factoryDefault, const QString& oldTyp
   const QString hashed = Passwords::Hash(newTyped);
   // A hash that could not be made must not silently switch the password off.
   if (!newTyped.isEmpty() && hashed.isEmpty()) return Result::WriteError;
-  if (!ParameterStore::Write(dm, {QStringLiteral("LogPass")}, {hashed})) return Result::WriteError;
+  if (!store.SetLoginPassword(hashed)) return Result::WriteError;
   if (stored) *stored = hashed;
   return Result::Changed;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -77,9 +78,25 @@ TEST_F(AreaChooserTest, MissingAreaFileGivesNothing) {
   EXPECT_FALSE(QFile::exists(AppFolder::AreaDatabasePath(f.Path())));
 }
 
+// Application folders whose path holds characters a URI gives a meaning
+// open their area file like any other.
+TEST_F(AreaChooserTest, AreaFileOpensUnderAnyFolderName) {
+  for (const char* name : {"a#b", "a?b", "a%20b", "a b"}) {
+    const QString dir = f.Path() + QStringLiteral("/") + QString::fromLatin1(name);
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/DB")));
+    ASSERT_TRUE(
+        QFile::copy(AppFolder::AreaDatabasePath(f.Path()), AppFolder::AreaDatabasePath(dir)));
+    AreaStore file;
+    ASSERT_TRUE(file.Open(dir)) << name;
+    QSqlQuery q(file.Db());
+    EXPECT_TRUE(q.exec("select count(*) from TCustprovince") && q.next() && q.value(0).toInt() > 30)
+        << name;
+  }
+}
+
 TEST_F(AreaChooserTest, UnreadableProvinceListGivesNothing) {
   {
-    AreaFile file;
+    AreaStore file;
     ASSERT_TRUE(file.Open(f.Path()));
     QSqlQuery(file.Db()).exec("drop table TCustprovince");
   }

@@ -9,6 +9,7 @@
 #include "datastore/Dates.h"
 #include "masterdata/AreaChooser.h"
 #include "masterdata/ClientEditor.h"
+#include "masterdata/ClientStore.h"
 #include "masterdata/ContactEditor.h"
 #include "masterdata/MasterDataTestUtil.h"
 #include "support/ScriptedPrompter.h"
@@ -91,7 +92,7 @@ TEST_F(ClientEditorTest, FailingContactWriteLeavesNoClient) {
   c.Name = QStringLiteral("失败客户");
   QList<ContactRecord> contacts{Contact("张三"), Contact("拒收")};
   QString error;
-  EXPECT_FALSE(ClientEditing::Save(f.Dm(), &c, &contacts, {}, &error));
+  EXPECT_FALSE(ClientStore(f.Dm()).Save(&c, &contacts, {}, &error));
   EXPECT_TRUE(error.contains("refused")) << error.toStdString();
   EXPECT_EQ(c.ID, -1);
   EXPECT_EQ(contacts[0].ID, 0);
@@ -105,7 +106,8 @@ TEST_F(ClientEditorTest, FailingContactWriteLeavesNoClient) {
   AddContactInDialog(w, "张三", "");
   AddContactInDialog(w, "拒收", "");
   w.cmdEnsure->click();
-  EXPECT_EQ(p.LastText(), "保存数据发生错误，可能与服务器的连接已经断开！");
+  EXPECT_TRUE(p.LastText().startsWith("保存数据发生错误，可能与服务器的连接已经断开！\n"));
+  EXPECT_TRUE(p.LastText().contains("refused")) << p.LastText().toStdString();
   EXPECT_TRUE(w.IsCancel);
   EXPECT_EQ(f.Value("select count(*) from TBuy"), "0");
   EXPECT_EQ(f.Value("select count(*) from TBuyLinker"), "0");

@@ -9,6 +9,7 @@
 #include "common/AppState.h"
 #include "common/grid/GridExport.h"
 #include "datastore/Passwords.h"
+#include "masterdata/ClientStore.h"
 #include "masterdata/ClientsWindow.h"
 #include "masterdata/MasterDataTestUtil.h"
 #include "support/ScriptedPrompter.h"
@@ -45,10 +46,10 @@ class ClientsWindowTest : public ::testing::Test {
                  {name, code, link, area, useFor, clientType, userType}));
   }
 
-  QStringList Names(const ClientList::Filter& filter) {
+  QStringList Names(const ClientFilter& filter) {
     DataGrid grid;
     QString error;
-    EXPECT_TRUE(grid.Open(ClientList::Query(filter), &error)) << error.toStdString();
+    EXPECT_TRUE(grid.Open(ClientStore::ListQuery(filter), &error)) << error.toStdString();
     return Column(&grid, "Name");
   }
 
@@ -79,7 +80,7 @@ TEST_F(ClientsWindowTest, FiltersMatchTypedTextLiterally) {
         "利润500公司", "O'Brien广告", "上海东方"}},
   };
   for (const auto& c : cases) {
-    ClientList::Filter filter;
+    ClientFilter filter;
     filter.name = QString::fromUtf8(c.typed);
     EXPECT_EQ(Names(filter), c.names) << c.typed;
   }
@@ -90,18 +91,18 @@ TEST_F(ClientsWindowTest, AreaAndTypeFilters) {
     int area, useFor;
     QStringList names;
   } cases[] = {
-      {1, ClientList::kAllUseFors, {"杭州星河传媒"}},
-      {2, ClientList::kAllUseFors, {"上海东方"}},
-      {ClientList::kAllAreas, 1, {"杭州星河传媒"}},
+      {1, ClientFilter::kAllUseFors, {"杭州星河传媒"}},
+      {2, ClientFilter::kAllUseFors, {"上海东方"}},
+      {ClientFilter::kAllAreas, 1, {"杭州星河传媒"}},
       {0, 1, {}},
   };
   for (const auto& c : cases) {
-    ClientList::Filter filter;
+    ClientFilter filter;
     filter.areaClass = c.area;
     filter.useFor = c.useFor;
     EXPECT_EQ(Names(filter), c.names) << c.area << "/" << c.useFor;
   }
-  ClientList::Filter both;
+  ClientFilter both;
   both.name = QStringLiteral("北京");
   both.areaClass = 0;
   EXPECT_EQ(Names(both), QStringList{"北京华联商厦"});
@@ -110,8 +111,8 @@ TEST_F(ClientsWindowTest, AreaAndTypeFilters) {
 TEST_F(ClientsWindowTest, ClientOnAContractStaysOthersGoWithTheirContactsKept) {
   f.Exec("insert into TContract (BillID, ClientID) values ('C1', ?)", {beijing});
   f.Exec("insert into TBuyLinker (MainID, Name) values (?, '联系人甲')", {agency});
-  EXPECT_EQ(ClientList::CheckDelete(f.Dm(), beijing), ClientList::DeleteCheck::InUse);
-  EXPECT_EQ(ClientList::CheckDelete(f.Dm(), agency), ClientList::DeleteCheck::Allowed);
+  EXPECT_EQ(ClientStore(f.Dm()).CheckDelete(beijing).use, References::Use::Used);
+  EXPECT_EQ(ClientStore(f.Dm()).CheckDelete(agency).use, References::Use::Unused);
 
   ClientsWindow w;
   ASSERT_TRUE(w.ReadyData());

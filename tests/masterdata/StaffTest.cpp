@@ -15,6 +15,7 @@
 #include "common/grid/DataGrid.h"
 #include "masterdata/DepartmentChooser.h"
 #include "masterdata/StaffEditor.h"
+#include "masterdata/StaffStore.h"
 #include "masterdata/StaffWindow.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MainWindow.h"
@@ -97,16 +98,21 @@ TEST_F(StaffTest, DeleteGuards) {
   const struct {
     const char* name;
     int* id;
-    Staff::DeleteCheck check;
+    References::Use use;
+    bool administrator;
   } cases[] = {
-      {"salesperson on a contract", &onContract, Staff::DeleteCheck::InUse},
-      {"salesperson of a billboard", &onBillboard, Staff::DeleteCheck::InUse},
-      {"only a lease handler", &leaseOnly, Staff::DeleteCheck::Allowed},
-      {"administrator", &admin, Staff::DeleteCheck::Administrator},
+      {"salesperson on a contract", &onContract, References::Use::Used, false},
+      {"salesperson of a billboard", &onBillboard, References::Use::Used, false},
+      {"only a lease handler", &leaseOnly, References::Use::Unused, false},
+      {"administrator", &admin, References::Use::Unused, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(Staff::CheckDelete(f.Dm(), *c.id), c.check) << c.name;
+  StaffStore store(f.Dm());
+  for (const auto& c : cases) {
+    EXPECT_EQ(store.CheckDelete(*c.id).use, c.use) << c.name;
+    EXPECT_EQ(store.IsAdministrator(*c.id), c.administrator) << c.name;
+  }
   // Even when asked directly, the administrator row stays.
-  EXPECT_TRUE(Staff::Delete(f.Dm(), admin));
+  EXPECT_TRUE(store.Delete(admin));
   EXPECT_EQ(f.Value("select count(*) from TEmployee where ID=?", {admin}), "1");
 }
 

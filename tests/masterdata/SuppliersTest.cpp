@@ -10,7 +10,7 @@
 #include "masterdata/SupplierClassChooser.h"
 #include "masterdata/SupplierClassTree.h"
 #include "masterdata/SupplierEditor.h"
-#include "masterdata/Suppliers.h"
+#include "masterdata/SupplierStore.h"
 #include "masterdata/SuppliersWindow.h"
 #include "shell/CommandRegistry.h"
 #include "support/ScriptedPrompter.h"
@@ -64,7 +64,7 @@ class SuppliersTest : public ::testing::Test {
   }
   QStringList Names(const QString& code, const QString& filter) {
     DataGrid grid;
-    EXPECT_TRUE(grid.Open(Suppliers::ListQuery(code, filter)));
+    EXPECT_TRUE(grid.Open(SupplierStore::ListQuery(code, filter)));
     return Column(&grid, "ClientName");
   }
 
@@ -99,24 +99,24 @@ TEST(SupplierClassCodes, NextCodeUnderAParent) {
           "(?, 'x', ?, ?)",
           {code, root ? QStringLiteral("") : code.left(4), root ? 0 : 1});
     }
-    EXPECT_EQ(Suppliers::GetMaxNum(f.Dm(), QString::fromUtf8(c.parent)), c.next)
+    EXPECT_EQ(SupplierStore(f.Dm()).NextClassCode(QString::fromUtf8(c.parent)), c.next)
         << c.existing << " under " << c.parent;
   }
   // Roots written without a parent code (NULL) count as roots too.
   f.Exec("delete from TProviderClass");
   f.Exec("insert into TProviderClass (TypeCode, TypeName, nLeveal) values ('0004', 'x', 0)");
-  EXPECT_EQ(Suppliers::GetMaxNum(f.Dm(), QString()), "0005");
+  EXPECT_EQ(SupplierStore(f.Dm()).NextClassCode(QString()), "0005");
 
   f.Exec("drop table TProviderClass");
-  EXPECT_EQ(Suppliers::GetMaxNum(f.Dm(), ""), "");
+  EXPECT_EQ(SupplierStore(f.Dm()).NextClassCode(""), "");
 }
 
 TEST(SupplierClassCodes, AddedClassesAreCutTo30Characters) {
   TempAppFolder f;
   const QString longName = QString(31, u'类');
   Suppliers::GoodsClass root, child;
-  ASSERT_TRUE(Suppliers::AddClass(f.Dm(), "", longName, &root));
-  ASSERT_TRUE(Suppliers::AddClass(f.Dm(), root.Code, QStringLiteral("二级"), &child));
+  ASSERT_TRUE(SupplierStore(f.Dm()).AddClass("", longName, &root));
+  ASSERT_TRUE(SupplierStore(f.Dm()).AddClass(root.Code, QStringLiteral("二级"), &child));
   EXPECT_EQ(root.Code, "0001");
   EXPECT_EQ(child.Code, "00010001");
   EXPECT_EQ(child.Level, 1);
@@ -127,7 +127,7 @@ TEST(SupplierClassCodes, AddedClassesAreCutTo30Characters) {
   EXPECT_EQ(f.Value("select ParTypeCode||'|'||nLeveal from TProviderClass where "
                     "TypeCode='00010001'"),
             "0001|1");
-  ASSERT_TRUE(Suppliers::RenameClass(f.Dm(), "0001", QString(40, u'名')));
+  ASSERT_TRUE(SupplierStore(f.Dm()).RenameClass("0001", QString(40, u'名')));
   EXPECT_EQ(f.Value("select TypeName from TProviderClass where TypeCode='0001'"),
             QString(30, u'名'));
 }
@@ -163,14 +163,14 @@ TEST_F(SuppliersTest, ListsDirectSuppliersOfAClassWithTheFilterAsText) {
 TEST_F(SuppliersTest, DeleteGuards) {
   const struct {
     const char* code;
-    Suppliers::ClassDeleteCheck check;
+    SupplierStore::ClassDeleteCheck check;
   } classes[] = {
-      {"0001", Suppliers::ClassDeleteCheck::HasChildren},
-      {"00010001", Suppliers::ClassDeleteCheck::HasSuppliers},
-      {"0002", Suppliers::ClassDeleteCheck::Allowed},
+      {"0001", SupplierStore::ClassDeleteCheck::HasChildren},
+      {"00010001", SupplierStore::ClassDeleteCheck::HasSuppliers},
+      {"0002", SupplierStore::ClassDeleteCheck::Allowed},
   };
   for (const auto& c : classes)
-    EXPECT_EQ(Suppliers::CheckClassDelete(f.Dm(), c.code), c.check) << c.code;
+    EXPECT_EQ(SupplierStore(f.Dm()).CheckClassDelete(c.code), c.check) << c.code;
 
   // Every kind of accounting record keeps its supplier.
   const int onPayment = Supplier("0002", "付款对象", "FKDX");
@@ -180,10 +180,8 @@ TEST_F(SuppliersTest, DeleteGuards) {
   f.Exec("insert into TXZDetail (ProvID) values (?)", {onRepair});
   f.Exec("insert into TWXDetail (WJGProvID) values (?)", {onMake});
   for (int id : {leased, onPayment, onRepair, onMake})
-    EXPECT_EQ(Suppliers::CheckSupplierDelete(f.Dm(), id), Suppliers::SupplierDeleteCheck::InUse)
-        << id;
-  EXPECT_EQ(Suppliers::CheckSupplierDelete(f.Dm(), village),
-            Suppliers::SupplierDeleteCheck::Allowed);
+    EXPECT_EQ(SupplierStore(f.Dm()).CheckDelete(id).use, References::Use::Used) << id;
+  EXPECT_EQ(SupplierStore(f.Dm()).CheckDelete(village).use, References::Use::Unused);
 }
 
 TEST_F(SuppliersTest, WindowTreeAndClassCommands) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -80,6 +81,43 @@ TEST(MainWindow, EveryRegisteredCommandNamesAMenuEntry) {
       EXPECT_TRUE(entry->isEnabled()) << caption.toStdString();
     }
   }
+  CommandRegistry::Clear();
+}
+
+namespace {
+
+// Every command entry of the menus, submenus included; the window menu lists
+// the open windows and is the main window's own.
+void CollectEntries(const QList<QAction*>& actions, QList<QAction*>* entries) {
+  for (QAction* a : actions) {
+    if (a->isSeparator()) continue;
+    if (QMenu* sub = a->menu()) {
+      if (sub->title() != QStringLiteral("窗口(&W)")) CollectEntries(sub->actions(), entries);
+      continue;
+    }
+    entries->append(a);
+  }
+}
+
+}  // namespace
+
+// With every subsystem's commands registered, an entry is enabled exactly
+// when a command stands behind it: nothing leads to a window that is not there.
+TEST(MainWindow, EveryMenuEntryWithoutACommandIsDisabled) {
+  TempAppFolder f;
+  RegisterProgramCommands();
+  MainWindow w;
+  QList<QAction*> entries;
+  CollectEntries(w.menuBar()->actions(), &entries);
+  ASSERT_GT(entries.size(), 20);
+  int withCommand = 0;
+  for (QAction* entry : std::as_const(entries)) {
+    const bool registered = CommandRegistry::Find(entry->text()) != nullptr;
+    EXPECT_EQ(entry->isEnabled(), registered) << entry->text().toStdString();
+    EXPECT_EQ(w.Action(entry->text()), entry) << entry->text().toStdString();
+    withCommand += registered;
+  }
+  EXPECT_GT(withCommand, 0);
   CommandRegistry::Clear();
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "common/AppState.h"
+#include "datastore/ParameterStore.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/ParametersWindow.h"
@@ -124,6 +125,36 @@ TEST(ParametersWindowTest, ColoursAreChosenAndStoredAsWindowsValues) {
   EXPECT_TRUE(w.EditNoteFontColor->styleSheet().contains("#123456"));
 }
 
+// The program, the parameter window and a row the schema fills itself agree
+// on every default (they once disagreed on three look-ahead day counts).
+TEST(ParametersWindowTest, DefaultsAreTheSchemasDefaults) {
+  TempAppFolder f;
+  f.Exec("delete from TPara");
+  f.Exec("insert into TPara default values");
+  Parameters stored;
+  ASSERT_TRUE(ParameterStore(f.Dm()).Load(&stored));
+  const Parameters defaults;
+  const Parameters program = Parameters::FromRecord(QSqlRecord());
+  for (const Parameters* p : {&defaults, &program}) {
+    EXPECT_EQ(p->shHintDays, stored.shHintDays);
+    EXPECT_EQ(p->dqHintDays, stored.dqHintDays);
+    EXPECT_EQ(p->skHintDays, stored.skHintDays);
+    EXPECT_EQ(p->fkHintDays, stored.fkHintDays);
+    EXPECT_EQ(p->chgHintDays, stored.chgHintDays);
+    EXPECT_EQ(p->ggpgl, stored.ggpgl);
+    EXPECT_EQ(p->ggpShowMapType, stored.ggpShowMapType);
+    EXPECT_EQ(p->mapVer, stored.mapVer);
+    EXPECT_EQ(p->bzFontColor, stored.bzFontColor);
+    EXPECT_EQ(p->bzBackColor, stored.bzBackColor);
+  }
+  f.Exec("delete from TPara");
+  ParametersWindow w;
+  ASSERT_TRUE(w.ReadyData());
+  for (QSpinBox* days : {w.spinSHHintDays, w.spinDQHintDays, w.spinCollectionHintDays,
+                         w.spinFKHintDays, w.spinChgHintDays})
+    EXPECT_EQ(days->value(), stored.shHintDays) << days->objectName().toStdString();
+}
+
 TEST(ParametersWindowTest, MissingRowIsCreatedBySaving) {
   TempAppFolder f;
   f.Exec("delete from TPara");
@@ -148,7 +179,9 @@ TEST(ParametersWindowTest, ReadAndWriteErrors) {
     ASSERT_TRUE(w.ReadyData());
     f.Exec("create trigger refuse before update on TPara begin select raise(abort, 'no'); end");
     EXPECT_FALSE(w.SaveData());
-    EXPECT_EQ(p.Texts(), QStringList({"存储数据发生错误！"}));
+    ASSERT_EQ(p.Texts().size(), 1);
+    EXPECT_TRUE(p.LastText().startsWith("存储数据发生错误！\n")) << p.LastText().toStdString();
+    EXPECT_TRUE(p.LastText().contains("no"));
   }
   p.Clear();
   f.Exec("drop table TPara");

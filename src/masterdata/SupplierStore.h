@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "common/grid/DataGridData.h"
+#include "datastore/ReadResult.h"
+#include "datastore/References.h"
+#include "masterdata/Suppliers.h"
+
+class Database;
+
+// A supplier (TProvider row). ID -1: new.
+struct SupplierRecord {
+  int ID = -1;
+  QString TypeCode, ClientName, ClientCode, LinkName, Address, PostCode, Tele, MobileCode, Fax,
+      HomePage, EMail, TaxCode, Bank, BankNo, Desp;
+  double RecTime = 0;  // shown only
+};
+
+// The supplier file: the two-level class table TProviderClass and the
+// suppliers in TProvider. Every statement on them.
+class SupplierStore {
+ public:
+  using GoodsClass = Suppliers::GoodsClass;
+  static constexpr int kClassNameLength = 30;  // longer names are cut
+
+  explicit SupplierStore(Database& db) : db_(db) {}
+
+  // ---- classes
+  // Every class in code order (each child right after its parent). False when
+  // the table cannot be read.
+  bool ReadClasses(QList<GoodsClass>* classes) const;
+  // The next free class code under parCode ("" for a root): parCode followed
+  // by one more than the greatest existing four-digit tail, at least four
+  // digits; parCode + "0001" when it has no class yet. "" when the table
+  // cannot be read.
+  QString NextClassCode(const QString& parCode) const;
+  static QString CutClassName(const QString& name);  // its first kClassNameLength characters
+  // Adds a class under parCode ("" for a root) with the next free code; the
+  // name is cut. False when the code cannot be read or the row not written.
+  bool AddClass(const QString& parCode, const QString& name, GoodsClass* added,
+                QString* error = nullptr);
+  bool RenameClass(const QString& code, const QString& name);  // name is cut
+  enum class ClassDeleteCheck { Allowed, HasChildren, HasSuppliers, ReadError };
+  // A class with second-level classes, or with suppliers filed under it, stays.
+  ClassDeleteCheck CheckClassDelete(const QString& code) const;
+  bool DeleteClass(const QString& code);
+
+  // ---- suppliers
+  // The suppliers of one class (its children's are not included), or of all
+  // classes when typeCode is empty; with a filter text, only those whose name
+  // or short code contains it. Ordered by short code.
+  static GridQuery ListQuery(const QString& typeCode, const QString& filter);
+  ReadResult Read(int id, SupplierRecord* record) const;
+  // Inserts (ID -1, then set) or updates the supplier with PayStyle "0". A
+  // supplier deleted meanwhile fails with kRecordGone.
+  bool Save(SupplierRecord* record, QString* error = nullptr);
+  // "Still used?": a supplier that accounting data (V_PROV) or any other
+  // record refers to stays.
+  References::Check CheckDelete(int id) const;
+  bool Delete(int id, QString* error = nullptr);
+  bool ChangeClass(int id, const QString& typeCode, QString* error = nullptr);
+
+ private:
+  Database& db_;
+};
