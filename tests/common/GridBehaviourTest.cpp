@@ -291,6 +291,94 @@ TEST(GridRows, DoubleClickAndEnterActivateTheRow) {
   EXPECT_EQ(activated, QList<int>({2, 4}));
 }
 
+// ---------------------------------------------------------------- geometry
+
+// Counts what a relayout moves: the scroll bars appearing or disappearing,
+// the rows' area resized, the title filter edits moved. A layout that never
+// comes to rest would keep the test in one call of processEvents forever, so
+// past a budget the grid's layout requests are swallowed and the run counts
+// as runaway.
+class LayoutChanges : public QObject {
+ public:
+  int count = 0;
+  bool runaway = false;
+  explicit LayoutChanges(DataGrid* grid) : grid_(grid) {
+    for (QObject* o : std::initializer_list<QObject*>{
+             grid, grid->viewport(), grid->verticalScrollBar(), grid->horizontalScrollBar(),
+             grid->Header()->FilterEdit(grid->ColumnIndex("Address"))})
+      o->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == grid_) {
+      if (e->type() == QEvent::LayoutRequest && runaway) return true;
+      return false;
+    }
+    switch (e->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Resize:
+      case QEvent::Move:
+        runaway = runaway || ++count > 2000;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  DataGrid* grid_;
+};
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// The footer strip and the vertical scroll bar used to push each other: with
+// just enough rows to fill the rows' area without the footer, the bar came and
+// went on every pass and the program spun. Every row count around the
+// boundaries, with and without a horizontal bar, must come to rest.
+TEST(GridGeometry, LayoutSettlesAtEveryRowCountAroundTheScrollBarBoundary) {
+  for (const QSize size : {QSize(700, 300), QSize(420, 260), QSize(1200, 611), QSize(300, 180)}) {
+    Boards probe(QList<QVariantList>{});
+    SetupGridTitleFilter(&probe.grid);
+    probe.grid.resize(size);
+    probe.grid.show();
+    Settle();
+    const int rowHeight = probe.grid.RowHeight();
+    const int footer = probe.grid.FooterBar()->height();
+    const int bar = probe.grid.horizontalScrollBar()->sizeHint().height();
+    const int rowsArea = probe.grid.viewport()->height() + footer;  // without the footer
+    const int lowest = qMax(0, (rowsArea - footer - bar) / rowHeight - 1);
+    const int highest = (rowsArea + bar) / rowHeight + 1;
+    for (int n = lowest; n <= highest; ++n) {
+      SCOPED_TRACE(QStringLiteral("%1x%2, %3 rows")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(n)
+                       .toStdString());
+      QList<QVariantList> rows;
+      for (int i = 0; i < n; ++i) rows << QVariantList{i + 1, "朝阳", "C", "A", 1, 1, 1.0};
+      Boards t(rows);
+      SetupGridTitleFilter(&t.grid);
+      LayoutChanges changes(&t.grid);
+      t.grid.resize(size);
+      t.grid.show();
+      Settle();
+      ASSERT_FALSE(changes.runaway);
+      changes.count = 0;
+      Settle();
+      EXPECT_EQ(changes.count, 0);
+      // At rest the bar is there exactly when the rows do not fit above the footer.
+      QScrollBar* v = t.grid.verticalScrollBar();
+      EXPECT_EQ(v->isVisible(), n * rowHeight > t.grid.viewport()->height());
+      EXPECT_EQ(v->maximum(), qMax(0, n * rowHeight - t.grid.viewport()->height()));
+    }
+  }
+}
+
 // ---------------------------------------------------------------- on a database
 
 class GridQueryTest : public ::testing::Test {

@@ -118,6 +118,7 @@ class DataGrid : public QTableView {
  private:
   void ApplyColumnLook(int column);
   int FirstVisibleColumn() const;
+  int FooterHeight() const;
   void AfterReload(const QVariant& keepKey);
 
   DataGridModel* model_;
