@@ -99,6 +99,35 @@ TEST_F(GridSort, SortingKeepsTheCurrentRecordAndSortsLookupsByKey) {
   EXPECT_EQ(t.Column("Unit"), QStringList({"天", "月", "月", "月", "年"}));  // keys 0, 1, 2
 }
 
+// The sorted column's marker stays in view: neither the sort nor a new query
+// scrolls back to the first column, while the current row is still brought
+// into view.
+TEST_F(GridSort, SortingAndReloadingKeepTheColumnsScrolledTo) {
+  QList<QVariantList> many;
+  for (int i = 0; i < 40; ++i)
+    many << QVariantList{i + 1, "朝阳", QStringLiteral("C%1").arg(i), "A", 1, 1, 100.0 - i};
+  Boards t(many);
+  t.grid.resize(220, 200);
+  t.grid.show();
+  QApplication::processEvents();
+  QScrollBar* h = t.grid.horizontalScrollBar();
+  h->setValue(h->maximum());
+  const int scrolled = h->value();
+  ASSERT_GT(scrolled, 0);
+  t.grid.LocateId(2);
+  EXPECT_EQ(h->value(), scrolled);
+
+  t.grid.TitleClicked(t.grid.ColumnIndex("Price"));  // row 2 moves to the bottom
+  EXPECT_EQ(h->value(), scrolled);
+  EXPECT_EQ(t.grid.CurrentId(), 2);
+  EXPECT_TRUE(t.grid.viewport()->rect().intersects(
+      t.grid.visualRect(t.grid.Model()->index(t.grid.CurrentRow(), 6))));
+
+  GridDataset again = t.grid.Model()->Dataset();
+  t.grid.SetDataset(std::move(again));
+  EXPECT_EQ(h->value(), scrolled);
+}
+
 TEST_F(GridSort, RowNumberColumnIsNotSortedAndLeavesTheFlag) {
   Boards t;
   t.grid.AddColumn(GridColumn("SortIdx", "序号", 40).RowNumber());

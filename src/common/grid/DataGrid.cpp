@@ -337,9 +337,22 @@ int DataGrid::CurrentRow() const {
 void DataGrid::SetCurrentRow(int row) {
   if (row < 0 || row >= RowCount()) return;
   const QModelIndex i = model_->index(row, FirstVisibleColumn());
+  // The view scrolls to a new current cell itself; only rows may move.
+  QScrollBar* h = horizontalScrollBar();
+  const int x = h->value();
   selectionModel()->setCurrentIndex(
       i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  scrollTo(i);
+  h->setValue(x);
+  ScrollToRow(row);
+}
+
+void DataGrid::ScrollToRow(int row) {
+  // Up or down only: the columns the user scrolled to (and the sorted one's
+  // marker) stay in view.
+  QScrollBar* h = horizontalScrollBar();
+  const int x = h->value();
+  scrollTo(model_->index(row, FirstVisibleColumn()));
+  h->setValue(x);
 }
 
 QVariant DataGrid::CurrentValue(const QString& field) const { return Value(CurrentRow(), field); }
@@ -412,7 +425,7 @@ void DataGrid::TitleClicked(int column) {
 void DataGrid::SortBy(int column, Qt::SortOrder order) {
   model_->sort(column, order);
   header_->SetSortMarker(model_->SortColumn(), model_->SortOrder());
-  if (currentIndex().isValid()) scrollTo(currentIndex());
+  if (HasCurrentRow()) ScrollToRow(CurrentRow());
 }
 
 int DataGrid::SortColumn() const { return model_->SortColumn(); }
