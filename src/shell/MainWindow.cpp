@@ -7,13 +7,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPainter>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "common/AppState.h"
 #include "common/ui/Desktop.h"
+#include "common/ui/Icons.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
@@ -131,32 +131,13 @@ const ToolDef kTools[] = {
     {"退出", "退出(&X)"},
 };
 
-// A plain badge with the command's first character, in the toolbar's colours.
-QIcon BadgeIcon(const QString& caption, int index) {
-  static const QColor colours[] = {QColor(0x2e, 0x7d, 0x32), QColor(0x15, 0x65, 0xc0),
-                                   QColor(0xef, 0x6c, 0x00), QColor(0x6a, 0x1b, 0x9a),
-                                   QColor(0xc6, 0x28, 0x28), QColor(0x00, 0x83, 0x8f)};
-  QPixmap pm(32, 32);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(colours[index % 6]);
-  p.setPen(Qt::NoPen);
-  p.drawRoundedRect(QRectF(1, 1, 30, 30), 7, 7);
-  QFont f = p.font();
-  f.setPixelSize(18);
-  f.setBold(true);
-  p.setFont(f);
-  p.setPen(Qt::white);
-  p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, caption.left(1));
-  return QIcon(pm);
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), mdi_(new QMdiArea(this)), timerCheck_(new QTimer(this)) {
   setObjectName(QStringLiteral("frmOrvoMain"));
+  // Child windows and dialogs without an icon of their own show the program's.
+  QApplication::setWindowIcon(AppIcon());
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
@@ -282,11 +263,10 @@ void MainWindow::BuildToolBar() {
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   bar->setIconSize(QSize(24, 24));
-  int i = 0;
   for (const ToolDef& t : kTools) {
     const QString caption = QString::fromUtf8(t.caption);
     const QString command = QString::fromUtf8(t.command);
-    QAction* a = bar->addAction(BadgeIcon(caption, i++), caption);
+    QAction* a = bar->addAction(ToolbarIcon(caption), caption);
     a->setEnabled(CommandRegistry::Find(command) != nullptr);
     connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
     if (t.separatorAfter) bar->addSeparator();

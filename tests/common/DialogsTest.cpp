@@ -86,7 +86,7 @@ TEST(NumberDialogTest, PromptMaskAndConfirmedValue) {
   WhenShown<NumberDialog>([](NumberDialog& w) {
     EXPECT_EQ(w.windowTitle(), "请输入新的销售价格");
     EXPECT_EQ(w.lblPrompt->text(), "请输入新的销售价格");
-    EXPECT_EQ(w.EditValue->displayText(), "12____.50");
+    EXPECT_EQ(w.EditValue->displayText(), "12.50");
     EXPECT_EQ(w.cmdEnsure->text(), "确认");
     EXPECT_EQ(w.cmdCancel->text(), "取消");
     EXPECT_EQ(QApplication::focusWidget(), w.EditValue);
@@ -121,7 +121,7 @@ TEST(NumberDialogTest, EnterConfirmsAndCancelStillHandsBack) {
   // An emptied field reads as 0.
   WhenShown<NumberDialog>([](NumberDialog& w) {
     QTest::keyClick(w.EditValue, Qt::Key_Delete);
-    EXPECT_EQ(w.EditValue->displayText(), "_______.__");
+    EXPECT_EQ(w.EditValue->displayText(), "");
     w.cmdEnsure->click();
   });
   EXPECT_TRUE(InputNumber(QStringLiteral("批量修改单价"), QStringLiteral("9999999.99;1;_"), value));
@@ -131,9 +131,9 @@ TEST(NumberDialogTest, EnterConfirmsAndCancelStillHandsBack) {
 TEST(NumberDialogTest, WholeNumberMask) {
   double value = 3;
   WhenShown<NumberDialog>([](NumberDialog& w) {
-    EXPECT_EQ(w.EditValue->displayText(), "3____");
+    EXPECT_EQ(w.EditValue->displayText(), "3");
     QTest::keyClicks(w.EditValue, QStringLiteral("12.5"));  // no point in this mask
-    EXPECT_EQ(w.EditValue->displayText(), "125__");
+    EXPECT_EQ(w.EditValue->displayText(), "125");
     w.cmdEnsure->click();
   });
   EXPECT_TRUE(InputNumber(QStringLiteral("请输入新的子位置数"), QStringLiteral("99999"), value));
@@ -166,7 +166,7 @@ TEST(ScheduleItemDialogTest, BothWordings) {
     EXPECT_EQ(w.lblPayTotal->text(), QString::fromUtf8(wd.total));
     EXPECT_EQ(w.Label3->text(), QString::fromUtf8(wd.hint));
     EXPECT_EQ(w.cmbPayDesp->currentText(), "定金");
-    EXPECT_EQ(w.EditPayTotal->displayText(), "500_____.00");
+    EXPECT_EQ(w.EditPayTotal->displayText(), "500.00");
     EXPECT_EQ(w.cmdEnsure->text(), "保存(&S)");
     EXPECT_EQ(w.cmdCancel->text(), "取消(&X)");
     EXPECT_EQ(w.cmbPayDesp->count(), 11);

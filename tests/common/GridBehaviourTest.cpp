@@ -99,6 +99,35 @@ TEST_F(GridSort, SortingKeepsTheCurrentRecordAndSortsLookupsByKey) {
   EXPECT_EQ(t.Column("Unit"), QStringList({"天", "月", "月", "月", "年"}));  // keys 0, 1, 2
 }
 
+// The sorted column's marker stays in view: neither the sort nor a new query
+// scrolls back to the first column, while the current row is still brought
+// into view.
+TEST_F(GridSort, SortingAndReloadingKeepTheColumnsScrolledTo) {
+  QList<QVariantList> many;
+  for (int i = 0; i < 40; ++i)
+    many << QVariantList{i + 1, "朝阳", QStringLiteral("C%1").arg(i), "A", 1, 1, 100.0 - i};
+  Boards t(many);
+  t.grid.resize(220, 200);
+  t.grid.show();
+  QApplication::processEvents();
+  QScrollBar* h = t.grid.horizontalScrollBar();
+  h->setValue(h->maximum());
+  const int scrolled = h->value();
+  ASSERT_GT(scrolled, 0);
+  t.grid.LocateId(2);
+  EXPECT_EQ(h->value(), scrolled);
+
+  t.grid.TitleClicked(t.grid.ColumnIndex("Price"));  // row 2 moves to the bottom
+  EXPECT_EQ(h->value(), scrolled);
+  EXPECT_EQ(t.grid.CurrentId(), 2);
+  EXPECT_TRUE(t.grid.viewport()->rect().intersects(
+      t.grid.visualRect(t.grid.Model()->index(t.grid.CurrentRow(), 6))));
+
+  GridDataset again = t.grid.Model()->Dataset();
+  t.grid.SetDataset(std::move(again));
+  EXPECT_EQ(h->value(), scrolled);
+}
+
 TEST_F(GridSort, RowNumberColumnIsNotSortedAndLeavesTheFlag) {
   Boards t;
   t.grid.AddColumn(GridColumn("SortIdx", "序号", 40).RowNumber());
@@ -289,6 +318,94 @@ TEST(GridRows, DoubleClickAndEnterActivateTheRow) {
   t.grid.SetCurrentRow(4);
   QTest::keyClick(&t.grid, Qt::Key_Return);
   EXPECT_EQ(activated, QList<int>({2, 4}));
+}
+
+// ---------------------------------------------------------------- geometry
+
+// Counts what a relayout moves: the scroll bars appearing or disappearing,
+// the rows' area resized, the title filter edits moved. A layout that never
+// comes to rest would keep the test in one call of processEvents forever, so
+// past a budget the grid's layout requests are swallowed and the run counts
+// as runaway.
+class LayoutChanges : public QObject {
+ public:
+  int count = 0;
+  bool runaway = false;
+  explicit LayoutChanges(DataGrid* grid) : grid_(grid) {
+    for (QObject* o : std::initializer_list<QObject*>{
+             grid, grid->viewport(), grid->verticalScrollBar(), grid->horizontalScrollBar(),
+             grid->Header()->FilterEdit(grid->ColumnIndex("Address"))})
+      o->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == grid_) {
+      if (e->type() == QEvent::LayoutRequest && runaway) return true;
+      return false;
+    }
+    switch (e->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Resize:
+      case QEvent::Move:
+        runaway = runaway || ++count > 2000;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  DataGrid* grid_;
+};
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// The footer strip and the vertical scroll bar used to push each other: with
+// just enough rows to fill the rows' area without the footer, the bar came and
+// went on every pass and the program spun. Every row count around the
+// boundaries, with and without a horizontal bar, must come to rest.
+TEST(GridGeometry, LayoutSettlesAtEveryRowCountAroundTheScrollBarBoundary) {
+  for (const QSize size : {QSize(700, 300), QSize(420, 260), QSize(1200, 611), QSize(300, 180)}) {
+    Boards probe(QList<QVariantList>{});
+    SetupGridTitleFilter(&probe.grid);
+    probe.grid.resize(size);
+    probe.grid.show();
+    Settle();
+    const int rowHeight = probe.grid.RowHeight();
+    const int footer = probe.grid.FooterBar()->height();
+    const int bar = probe.grid.horizontalScrollBar()->sizeHint().height();
+    const int rowsArea = probe.grid.viewport()->height() + footer;  // without the footer
+    const int lowest = qMax(0, (rowsArea - footer - bar) / rowHeight - 1);
+    const int highest = (rowsArea + bar) / rowHeight + 1;
+    for (int n = lowest; n <= highest; ++n) {
+      SCOPED_TRACE(QStringLiteral("%1x%2, %3 rows")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(n)
+                       .toStdString());
+      QList<QVariantList> rows;
+      for (int i = 0; i < n; ++i) rows << QVariantList{i + 1, "朝阳", "C", "A", 1, 1, 1.0};
+      Boards t(rows);
+      SetupGridTitleFilter(&t.grid);
+      LayoutChanges changes(&t.grid);
+      t.grid.resize(size);
+      t.grid.show();
+      Settle();
+      ASSERT_FALSE(changes.runaway);
+      changes.count = 0;
+      Settle();
+      EXPECT_EQ(changes.count, 0);
+      // At rest the bar is there exactly when the rows do not fit above the footer.
+      QScrollBar* v = t.grid.verticalScrollBar();
+      EXPECT_EQ(v->isVisible(), n * rowHeight > t.grid.viewport()->height());
+      EXPECT_EQ(v->maximum(), qMax(0, n * rowHeight - t.grid.viewport()->height()));
+    }
+  }
 }
 
 // ---------------------------------------------------------------- on a database

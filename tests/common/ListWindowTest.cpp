@@ -178,6 +178,19 @@ TEST_F(ListWindowTest, QueryFiltersWithBoundValuesAndKeepsTheCurrentRow) {
   ASSERT_EQ(w.Grid()->RowCount(), 1);
   EXPECT_EQ(w.Grid()->CurrentValue("Name").toString(), "100%_利'达");
 
+  // Pasted text of any size is cut to a filter's length, in the filter area
+  // and in the title filter row alike; the query still runs.
+  SetupGridTitleFilter(w.Grid());
+  const QString huge(50000, u'街');
+  for (QLineEdit* e : {w.EditName, w.Grid()->Header()->FilterEdit(w.Grid()->ColumnIndex("Tel"))}) {
+    e->setText(huge);
+    EXPECT_EQ(e->text().size(), kFilterTextLimit);
+  }
+  QTest::keyClick(w.EditName, Qt::Key_Return);
+  EXPECT_TRUE(w.Grid()->IsOpen());
+  EXPECT_EQ(w.Grid()->RowCount(), 0);
+  w.Grid()->ClearFilters();
+
   w.EditName->clear();
   w.cmbType->setCurrentIndex(2);
   Q_EMIT w.cmbType->activated(2);

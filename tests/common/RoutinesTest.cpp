@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <random>
 
@@ -255,6 +256,8 @@ TEST(MaskedEdit, TranslatesEditMasks) {
   for (const auto& [mask, qt] : cases) EXPECT_EQ(QtInputMask(mask), QString(qt)) << mask;
 }
 
+// Number masks keep their limits but show the number as it reads, without the
+// blanks of the unused places ("14300   .00" was what users saw).
 TEST(MaskedEdit, ShowsAndReadsNumbers) {
   struct Case {
     const char* mask;
@@ -262,17 +265,19 @@ TEST(MaskedEdit, ShowsAndReadsNumbers) {
     const char* shown;  // displayText
     double read;
   } const cases[] = {
-      {"9999999.99;1;_", 0, "0______.00", 0},
-      {"9999999.99;1;_", 12.5, "12_____.50", 12.5},
+      {"9999999.99;1;_", 0, "0.00", 0},
+      {"99999999.99;1; ", 14300, "14300.00", 14300},
+      {"9999999.99;1;_", 12.5, "12.50", 12.5},
       {"99999999.99", 12345678.9, "12345678.90", 12345678.9},
       {"9.99", 1, "1.00", 1},
-      {"99.9999", 0.85, "0_.85__", 0.85},
-      {"99999", 3, "3____", 3},
+      {"99.9999", 0.85, "0.85", 0.85},
+      {"99999", 3, "3", 3},
       {"9", 2, "2", 2},
       {"9.99", 1.239, "1.24", 1.24},  // formatted 0.00 first
+      {"#999.99", -5, "-5.00", -5},
       // Values the mask cannot hold leave the field blank, never another number.
-      {"999999.99", 1234567, "______.__", 0},
-      {"9999999.99", -5, "_______.__", 0},
+      {"999999.99", 1234567, "", 0},
+      {"9999999.99", -5, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
@@ -281,6 +286,29 @@ TEST(MaskedEdit, ShowsAndReadsNumbers) {
     SetMaskedNumber(&edit, c.value);
     EXPECT_EQ(edit.displayText(), QString(c.shown));
     EXPECT_DOUBLE_EQ(MaskedNumber(edit), c.read);
+  }
+}
+
+TEST(MaskedEdit, TypingKeepsTheMasksLimits) {
+  struct Case {
+    const char* mask;
+    const char* typed;
+    const char* shown;
+  } const cases[] = {
+      {"999999.99", "12345678", "123456.78"},  // on behind the point, as the mask did
+      {"999999.99", "12.3456", "12.34"},
+      {"999999.99", "1 2.5", "12.5"},  // blanks are no part of a number
+      {"99999", "12.5", "125"},        // no point in a whole-number mask
+      {"99999", "-7", "7"},
+      {"#999.99", "-7.25", "-7.25"},
+      {"9.99", "9a.x9", "9.9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " / " + c.typed);
+    QLineEdit edit;
+    SetEditMask(&edit, c.mask);
+    QTest::keyClicks(&edit, QString::fromUtf8(c.typed));
+    EXPECT_EQ(edit.displayText(), QString::fromUtf8(c.shown));
   }
 }
 

@@ -337,9 +337,22 @@ int DataGrid::CurrentRow() const {
 void DataGrid::SetCurrentRow(int row) {
   if (row < 0 || row >= RowCount()) return;
   const QModelIndex i = model_->index(row, FirstVisibleColumn());
+  // The view scrolls to a new current cell itself; only rows may move.
+  QScrollBar* h = horizontalScrollBar();
+  const int x = h->value();
   selectionModel()->setCurrentIndex(
       i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  scrollTo(i);
+  h->setValue(x);
+  ScrollToRow(row);
+}
+
+void DataGrid::ScrollToRow(int row) {
+  // Up or down only: the columns the user scrolled to (and the sorted one's
+  // marker) stay in view.
+  QScrollBar* h = horizontalScrollBar();
+  const int x = h->value();
+  scrollTo(model_->index(row, FirstVisibleColumn()));
+  h->setValue(x);
 }
 
 QVariant DataGrid::CurrentValue(const QString& field) const { return Value(CurrentRow(), field); }
@@ -412,7 +425,7 @@ void DataGrid::TitleClicked(int column) {
 void DataGrid::SortBy(int column, Qt::SortOrder order) {
   model_->sort(column, order);
   header_->SetSortMarker(model_->SortColumn(), model_->SortOrder());
-  if (currentIndex().isValid()) scrollTo(currentIndex());
+  if (HasCurrentRow()) ScrollToRow(CurrentRow());
 }
 
 int DataGrid::SortColumn() const { return model_->SortColumn(); }
@@ -484,23 +497,39 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* e) {
   if (i.isValid() && e->button() == Qt::LeftButton) Q_EMIT RowActivated(i.row());
 }
 
+int DataGrid::FooterHeight() const { return model_->HasFooters() ? fontMetrics().height() + 9 : 0; }
+
 void DataGrid::updateGeometries() {
   // The footer takes a strip at the bottom of the viewport's frame, above the
   // horizontal scroll bar; the base class resets the margins every time.
   if (inGeometry_) return;
   inGeometry_ = true;
-  QTableView::updateGeometries();
-  const int fh = model_->HasFooters() ? fontMetrics().height() + 9 : 0;
+  const int fh = FooterHeight();
+  // The base class measures the rows against the viewport without the footer.
+  // Left to show itself as needed, the vertical bar was hidden by that measure
+  // and shown again by the one below on every pass, moving the filter edits
+  // each time, and the layout never came to rest. So the bar is decided here,
+  // on the height the rows really get: turning it on only narrows the rows'
+  // area (more reason to keep it), turning it off only widens it, so one
+  // decision holds on the next pass.
   const QMargins m = viewportMargins();
-  setViewportMargins(m.left(), m.top(), m.right(), fh);
+  const int headerHeight =
+      horizontalHeader()->isHidden()
+          ? 0
+          : qBound(horizontalHeader()->minimumHeight(), horizontalHeader()->sizeHint().height(),
+                   horizontalHeader()->maximumHeight());
+  const int rowsHeight = viewport()->height() + m.top() - headerHeight + m.bottom() - fh;
+  setVerticalScrollBarPolicy(verticalHeader()->length() > rowsHeight ? Qt::ScrollBarAlwaysOn
+                                                                     : Qt::ScrollBarAlwaysOff);
+  QTableView::updateGeometries();
+  const QMargins base = viewportMargins();
+  setViewportMargins(base.left(), base.top(), base.right(), fh);
   const QRect vg = viewport()->geometry();
   footer_->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), fh);
   footer_->setVisible(fh > 0);
-  // The base class measured the rows against the taller viewport.
   QScrollBar* vs = verticalScrollBar();
-  const int length = verticalHeader()->length();
   vs->setPageStep(viewport()->height());
-  vs->setRange(0, qMax(0, length - viewport()->height()));
+  vs->setRange(0, qMax(0, verticalHeader()->length() - viewport()->height()));
   header_->PlaceFilterEdits();
   inGeometry_ = false;
 }

@@ -118,6 +118,8 @@ class DataGrid : public QTableView {
  private:
   void ApplyColumnLook(int column);
   int FirstVisibleColumn() const;
+  int FooterHeight() const;
+  void ScrollToRow(int row);
   void AfterReload(const QVariant& keepKey);
 
   DataGridModel* model_;
@@ -128,6 +130,10 @@ class DataGrid : public QTableView {
   bool inGeometry_ = false;
   bool applyingLook_ = false;
 };
+
+// The longest text a filter box takes: no searched text is longer, and a
+// pasted page would only slow every query down.
+constexpr int kFilterTextLimit = 200;
 
 // The title filter row of the billboard and repair lists: a filter edit under
 // each visible title that filters the loaded rows as the user types (contains,

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QStringListModel>
 
+#include "common/grid/DataGrid.h"
 #include "common/grid/DataGridModel.h"
 
 TitleBands ComputeTitleBands(const QStringList& captions) {
@@ -202,6 +203,7 @@ void DataGridHeader::SyncFilterEdits() {
     e->setObjectName(QStringLiteral("titleFilter%1").arg(logical));
     e->setFrame(false);
     e->setClearButtonEnabled(false);
+    e->setMaxLength(kFilterTextLimit);
     e->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffff; padding: 0 2px; }"));
     e->installEventFilter(this);
     connect(e, &QLineEdit::textChanged, this,

@@ -19,6 +19,7 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/GridPrint.h"
 #include "common/ui/FlowLayout.h"
+#include "common/ui/Icons.h"
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -58,6 +59,7 @@ ListPanel::ListPanel(QWidget* window)
   auto makeButton = [this](const QString& caption, auto fn) {
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(false);
+    SetCommandIcon(b);
     connect(b, &QPushButton::clicked, this, fn);
     return b;
   };
@@ -89,6 +91,7 @@ ListPanel::ListPanel(QWidget* window)
 void ListPanel::NewFilterRow() { filters_->AddLineBreak(); }
 
 void ListPanel::AddFilterWidget(QWidget* widget, const QString& label) {
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setMaxLength(kFilterTextLimit);
   // The label and its box are one item of the flow, so a wrap never parts them.
   auto* unit = new QWidget(filterFrame_);
   auto* h = new QHBoxLayout(unit);
@@ -158,6 +161,7 @@ QCheckBox* ListPanel::AddFilterCheck(const QString& text, bool checked) {
 QPushButton* ListPanel::AddCommand(const QString& caption, std::function<void()> fn) {
   auto* b = new QPushButton(caption, this);
   b->setAutoDefault(false);
+  SetCommandIcon(b);
   connect(b, &QPushButton::clicked, this, [fn = std::move(fn)] { fn(); });
   commandBar_->InsertWidget(nextCommandAt_++, b);
   return b;

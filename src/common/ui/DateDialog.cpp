@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/ui/Icons.h"
+
 DateDialog::DateDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSelectDate"));
   setWindowTitle(QStringLiteral("选择日期"));
@@ -17,6 +19,8 @@ DateDialog::DateDialog(QWidget* parent) : QDialog(parent) {
   cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
   cmdEnsure->setDefault(true);
   cmdCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+  SetCommandIcon(cmdEnsure);
+  SetCommandIcon(cmdCancel);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   connect(cmdEnsure, &QPushButton::clicked, this, [this] {
     IsCancel = false;

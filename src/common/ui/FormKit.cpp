@@ -18,6 +18,8 @@
 
 #include "common/ui/UiRoutines.h"
 
+#include "common/ui/Icons.h"
+
 namespace FormKit {
 
 namespace {
@@ -36,6 +38,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
   b->setObjectName(name);
   b->setAutoDefault(false);
   b->setMinimumWidth(80);
+  SetCommandIcon(b);
   return b;
 }
 

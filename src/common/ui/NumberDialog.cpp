@@ -8,6 +8,8 @@
 
 #include "common/ui/UiRoutines.h"
 
+#include "common/ui/Icons.h"
+
 NumberDialog::NumberDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmInputAFloat"));
   setWindowTitle(QStringLiteral("输入小数"));
@@ -22,6 +24,8 @@ NumberDialog::NumberDialog(QWidget* parent) : QDialog(parent) {
   cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
   cmdEnsure->setDefault(true);
   cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+  SetCommandIcon(cmdEnsure);
+  SetCommandIcon(cmdCancel);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   connect(cmdEnsure, &QPushButton::clicked, this, [this] {
     IsCancel = false;

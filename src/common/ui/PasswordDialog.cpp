@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/ui/Icons.h"
+
 PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmPassInput"));
   setWindowTitle(QStringLiteral("请输入密码"));
@@ -21,6 +23,8 @@ PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent) {
   cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
   cmdEnsure->setDefault(true);
   auto* cmdCancel = new QPushButton(QStringLiteral("取消(&X)"), this);
+  SetCommandIcon(cmdEnsure);
+  SetCommandIcon(cmdCancel);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   connect(cmdEnsure, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

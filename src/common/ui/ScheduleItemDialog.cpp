@@ -12,6 +12,8 @@
 
 #include "common/ui/UiRoutines.h"
 
+#include "common/ui/Icons.h"
+
 namespace {
 
 // Day zero of the stored dates: an instalment without a date reads back unset.
@@ -66,6 +68,8 @@ ScheduleItemDialog::ScheduleItemDialog(QWidget* parent)
   cmdEnsure = new QPushButton(QStringLiteral("保存(&S)"), this);
   cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
   cmdCancel = new QPushButton(QStringLiteral("取消(&X)"), this);
+  SetCommandIcon(cmdEnsure);
+  SetCommandIcon(cmdCancel);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   connect(cmdEnsure, &QPushButton::clicked, this, [this] {
     IsCancel = false;

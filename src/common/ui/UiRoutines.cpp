@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QValidator>
 #include <algorithm>
 #include <cmath>
 
@@ -98,6 +100,70 @@ MaskShape ShapeOf(const QString& qtMask) {
     }
   }
   return s;
+}
+
+// The shape of a number mask ("99999999.99", "#999.99;1; "): digit slots
+// before and after an optional point, nothing else. Other masks (codes,
+// letters, required digits) stay Qt input masks.
+bool NumberMaskShape(const QString& editMask, MaskShape* shape, bool* sign) {
+  const QString mask = editMask.section(u';', 0, 0);
+  if (mask.isEmpty() || mask.contains(u'\\')) return false;
+  *shape = {};
+  *sign = false;
+  bool afterPoint = false;
+  for (int i = 0; i < mask.size(); ++i) {
+    const QChar c = mask[i];
+    if (c == u'.' && !afterPoint) {
+      afterPoint = true;
+    } else if (c == u'9' || (c == u'#' && i == 0 && !afterPoint)) {
+      *sign = *sign || c == u'#';
+      ++(afterPoint ? shape->decimals : shape->intSlots);
+    } else {
+      return false;
+    }
+  }
+  return shape->intSlots > 0;
+}
+
+// A number box with the limits of its mask but none of its blanks: up to the
+// mask's digits before and after the point, typed as in any edit. A digit
+// typed past the integer places moves on behind the point, the way the mask
+// did.
+class NumberMaskValidator final : public QValidator {
+ public:
+  NumberMaskValidator(MaskShape shape, bool sign, QObject* parent)
+      : QValidator(parent), shape_(shape), sign_(sign) {
+    setObjectName(QStringLiteral("NumberMaskValidator"));
+  }
+  MaskShape Shape() const { return shape_; }
+
+  State validate(QString& input, int& pos) const override {
+    for (int i = static_cast<int>(input.size()) - 1; i >= 0; --i)
+      if (input[i].isSpace()) {
+        input.remove(i, 1);
+        if (pos > i) --pos;
+      }
+    const int start = sign_ && input.startsWith(u'-') ? 1 : 0;
+    if (shape_.decimals > 0 && !input.contains(u'.') && input.size() - start > shape_.intSlots) {
+      input.insert(start + shape_.intSlots, u'.');
+      if (pos > start + shape_.intSlots) ++pos;
+    }
+    const QString pattern =
+        QStringLiteral("^%1\\d{0,%2}%3$")
+            .arg(sign_ ? QStringLiteral("-?") : QString())
+            .arg(shape_.intSlots)
+            .arg(shape_.decimals > 0 ? QStringLiteral("(\\.\\d{0,%1})?").arg(shape_.decimals)
+                                     : QString());
+    return QRegularExpression(pattern).match(input).hasMatch() ? Acceptable : Invalid;
+  }
+
+ private:
+  MaskShape shape_;
+  bool sign_;
+};
+
+const NumberMaskValidator* NumberValidatorOf(const QLineEdit* edit) {
+  return dynamic_cast<const NumberMaskValidator*>(edit->validator());
 }
 
 // --- focus ---
@@ -271,22 +337,37 @@ QString QtInputMask(const QString& editMask) {
 }
 
 void SetEditMask(QLineEdit* edit, const QString& editMask) {
-  edit->setInputMask(QtInputMask(editMask));
+  MaskShape shape;
+  bool sign = false;
+  if (NumberMaskShape(editMask, &shape, &sign)) {
+    edit->setInputMask(QString());
+    edit->setValidator(new NumberMaskValidator(shape, sign, edit));
+    edit->setMaxLength(shape.intSlots + (shape.decimals ? shape.decimals + 1 : 0) + (sign ? 1 : 0));
+  } else {
+    edit->setValidator(nullptr);
+    edit->setInputMask(QtInputMask(editMask));
+  }
   if (!edit->findChild<QObject*>(QStringLiteral("SelectAllOnFocus"), Qt::FindDirectChildrenOnly))
     new SelectAllOnFocus(edit);
 }
 
 void SetMaskedNumber(QLineEdit* edit, double value) {
   const QString formatted = QString::number(value, 'f', 2);
-  if (edit->inputMask().isEmpty()) {
+  const NumberMaskValidator* number = NumberValidatorOf(edit);
+  if (!number && edit->inputMask().isEmpty()) {
     edit->setText(formatted);
     return;
   }
-  const MaskShape shape = ShapeOf(edit->inputMask());
+  const MaskShape shape = number ? number->Shape() : ShapeOf(edit->inputMask());
   QString text = formatted.section(u'.', 0, 0);
   if (shape.decimals > 0) text += u'.' + formatted.section(u'.', 1).left(shape.decimals);
+  // What the mask cannot hold leaves the field empty rather than showing another number.
+  int pos = 0;
+  if (number && number->validate(text, pos) != QValidator::Acceptable) {
+    edit->clear();
+    return;
+  }
   edit->setText(text);
-  // The mask drops what it cannot hold; better an empty field than another number.
   if (NormalizeNumText(edit->text()) != NormalizeNumText(text)) edit->clear();
 }
 
