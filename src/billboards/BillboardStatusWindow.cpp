@@ -269,7 +269,7 @@ bool BillboardStatusWindow::HasScope() const {
 
 BillboardStatus::ClassScope BillboardStatusWindow::CurrentScope() const {
   BillboardStatus::ClassScope s;
-  if (const GoodsClass* c = classTree->SelectedClass()) s.code = c->Code;
+  if (const ClassRecord* c = classTree->SelectedClass()) s.code = c->Code;
   s.withChildren = chkSub->isChecked();
   return s;
 }

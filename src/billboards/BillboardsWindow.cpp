@@ -461,7 +461,7 @@ bool BillboardsWindow::HasScope() const {
 }
 
 ClassScope BillboardsWindow::CurrentScope() const {
-  if (const GoodsClass* c = classTree->SelectedClass()) return ClassScope::Subtree(c->Code);
+  if (const ClassRecord* c = classTree->SelectedClass()) return ClassScope::Subtree(c->Code);
   return ClassScope::All();
 }
 
@@ -525,7 +525,7 @@ void BillboardsWindow::ShowRows(GridDataset rows, int keepId, const QList<int>& 
 }
 
 void BillboardsWindow::UpdateButtons() {
-  const GoodsClass* c = classTree->SelectedClass();
+  const ClassRecord* c = classTree->SelectedClass();
   const QTreeWidgetItem* node = classTree->currentItem();
   // New billboards go into classes without children only.
   cmdAdd->setEnabled(c && node && node->childCount() == 0);
@@ -545,7 +545,7 @@ QList<int> BillboardsWindow::HighlightedIds() const { return listGrid->SelectedI
 // ---------------------------------------------------------------- commands
 
 void BillboardsWindow::Add() {
-  const GoodsClass* c = classTree->SelectedClass();
+  const ClassRecord* c = classTree->SelectedClass();
   if (!c || !cmdAdd->isEnabled()) return;
   if (!Nav().EditBillboard(this, -1, c->Code)) return;
   Reload();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "common/grid/DataGridData.h"
+#include "common/ui/ClassRecord.h"
 
 class Database;
 
@@ -13,13 +14,7 @@ class Database;
 namespace Suppliers {
 
 // The record every node of a supplier class tree carries.
-struct GoodsClass {
-  int ID = 0;       // not used by the supplier trees
-  QString Code;     // TypeCode
-  QString ParCode;  // ParTypeCode, "" for a root
-  QString Name;     // TypeName
-  int Level = 0;    // nLeveal: 0 root, 1 second level
-};
+using GoodsClass = ClassRecord;
 
 constexpr int kClassNameLength = 30;  // longer names are cut
 
