@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "billboards/BillboardClasses.h"
+#include "billboards/BillboardFilterBar.h"
 #include "billboards/BillboardStatusFixture.h"
 #include "billboards/BillboardStatusWindow.h"
 #include "common/grid/DataGrid.h"
