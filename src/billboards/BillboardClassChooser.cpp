@@ -40,7 +40,7 @@ bool BillboardClassChooser::ReadyData() {
 
 void BillboardClassChooser::Select() {
   QTreeWidgetItem* node = classTree->currentItem();
-  const GoodsClass* c = BillboardClassTree::ClassOf(node);
+  const ClassRecord* c = BillboardClassTree::ClassOf(node);
   if (!c) return;
   if (!CanSelectMain && node->childCount() > 0) {
     ShowWarning(this, QStringLiteral("请选择下级分类！"));

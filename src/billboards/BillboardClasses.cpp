@@ -1,9 +1,7 @@
 #include "billboards/BillboardClasses.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QSqlQuery>
-#include <QStyle>
 #include <QToolButton>
 
 #include "common/ui/Prompter.h"
@@ -22,7 +20,7 @@ QString Text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 QString BillboardClasses::CutName(const QString& name) { return name.left(kNameLength); }
 
-bool BillboardClassStore::LoadAll(QList<GoodsClass>* classes, QString* error) const {
+bool BillboardClassStore::LoadAll(QList<ClassRecord>* classes, QString* error) const {
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q,
                 QStringLiteral("select TypeCode, TypeName, ParTypeCode, nLeveal from TGGPClass "
@@ -31,7 +29,7 @@ bool BillboardClassStore::LoadAll(QList<GoodsClass>* classes, QString* error) co
     return false;
   classes->clear();
   while (q.next()) {
-    GoodsClass c;
+    ClassRecord c;
     c.Code = q.value(0).toString();
     c.Name = q.value(1).toString();
     c.ParCode = q.value(2).toString();
@@ -56,7 +54,7 @@ QString BillboardClassStore::NextCode(const QString& parCode, QString* error) co
   return parCode + PadLeftZeros(QString::number(tail.toLongLong() + 1), kCodeDigits);
 }
 
-bool BillboardClassStore::Insert(const GoodsClass& c, QString* error) {
+bool BillboardClassStore::Insert(const ClassRecord& c, QString* error) {
   return InsertRow(db_, QStringLiteral("TGGPClass"),
                    ColumnValues()
                        .Set(QStringLiteral("TypeCode"), c.Code)
@@ -78,13 +76,6 @@ bool BillboardClassStore::Delete(const QString& code, QString* error) {
 
 namespace {
 
-// A tree node that owns the record of its class.
-class ClassNode final : public QTreeWidgetItem {
- public:
-  explicit ClassNode(const GoodsClass& c) : cls(c) { setText(0, c.Name); }
-  GoodsClass cls;
-};
-
 QString Numbered(int n, const QString& error) {
   return QStringLiteral("操作数据发生错误%1！\n%2").arg(n).arg(error);
 }
@@ -92,42 +83,12 @@ QString Numbered(int n, const QString& error) {
 }  // namespace
 
 BillboardClassTree::BillboardClassTree(Kind kind, QWidget* parent)
-    : QTreeWidget(parent), kind_(kind) {
+    : ClassTree(parent), kind_(kind) {
   setObjectName(QStringLiteral("TreeView1"));
-  setHeaderHidden(true);
-  setColumnCount(1);
-  setIndentation(16);
-  setUniformRowHeights(true);
-}
-
-const GoodsClass* BillboardClassTree::ClassOf(const QTreeWidgetItem* item) {
-  const auto* node = dynamic_cast<const ClassNode*>(item);
-  return node ? &node->cls : nullptr;
-}
-
-const GoodsClass* BillboardClassTree::SelectedClass() const { return ClassOf(currentItem()); }
-
-bool BillboardClassTree::IsAllSelected() const { return allNode_ && currentItem() == allNode_; }
-
-QTreeWidgetItem* BillboardClassTree::FindClass(const QString& code) const {
-  for (QTreeWidgetItemIterator it(const_cast<BillboardClassTree*>(this)); *it; ++it)
-    if (const GoodsClass* c = ClassOf(*it); c && c->Code == code) return *it;
-  return nullptr;
-}
-
-QTreeWidgetItem* BillboardClassTree::AddNode(QTreeWidgetItem* parentNode, const GoodsClass& c) {
-  auto* node = new ClassNode(c);
-  // Roots look like folders, the classes below them like items.
-  node->setIcon(0, style()->standardIcon(c.Level == 0 ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
-  if (parentNode)
-    parentNode->addChild(node);
-  else
-    addTopLevelItem(node);
-  return node;
 }
 
 bool BillboardClassTree::ReadyTree() {
-  QList<GoodsClass> classes;
+  QList<ClassRecord> classes;
   QString error;
   if (!Db() || !BillboardClassStore(*Db()).LoadAll(&classes, &error)) {
     switch (kind_) {
@@ -143,39 +104,9 @@ bool BillboardClassTree::ReadyTree() {
     }
     return false;
   }
-  clear();
-  allNode_ = nullptr;
-  if (kind_ != Kind::Picker) {
-    allNode_ = new QTreeWidgetItem(QStringList{QStringLiteral("全部")});
-    allNode_->setIcon(0, style()->standardIcon(QStyle::SP_DirHomeIcon));
-    addTopLevelItem(allNode_);
-  }
-  // Code order puts every class right after its parent's branch began.
-  QTreeWidgetItem* root = nullptr;
-  QTreeWidgetItem* second = nullptr;
-  for (const GoodsClass& c : classes) {
-    if (c.Level <= 0) {
-      root = AddNode(nullptr, c);
-      second = nullptr;
-    } else if (c.Level == 1 && root) {
-      second = AddNode(root, c);
-    } else if (c.Level >= 2 && second) {
-      AddNode(second, c);
-    }
-  }
-  if (kind_ == Kind::Status) {
-    // Sorted by name, with "全部" kept on top.
-    takeTopLevelItem(indexOfTopLevelItem(allNode_));
-    sortItems(0, Qt::AscendingOrder);
-    insertTopLevelItem(0, allNode_);
-  }
-  QTreeWidgetItem* first = nullptr;
-  for (QTreeWidgetItemIterator it(this); *it; ++it)
-    if (ClassOf(*it)) {
-      first = *it;
-      break;
-    }
-  if (!first && kind_ == Kind::Status) first = allNode_;
+  Fill(classes, kind_ != Kind::Picker, kind_ == Kind::Status ? Order::Name : Order::Code);
+  QTreeWidgetItem* first = FirstClassNode();
+  if (!first && kind_ == Kind::Status) first = AllNode();
   setCurrentItem(first);
   return true;
 }
@@ -185,7 +116,7 @@ void BillboardClassTree::AddRoot() {
                                        QStringLiteral("输入客户主分类名称"));
   if (!name || name->isEmpty()) return;
   QString error;
-  GoodsClass c;
+  ClassRecord c;
   c.Code = BillboardClassStore(*Db()).NextCode(QString(), &error);
   if (c.Code.isEmpty()) {
     ShowError(this, Numbered(2, error));
@@ -197,12 +128,12 @@ void BillboardClassTree::AddRoot() {
     ShowError(this, Numbered(3, error));
     return;
   }
-  AddNode(nullptr, c);
+  AddClassNode(c);
 }
 
 void BillboardClassTree::AddChild() {
   QTreeWidgetItem* node = currentItem();
-  const GoodsClass* parentClass = ClassOf(node);
+  const ClassRecord* parentClass = ClassOf(node);
   if (!parentClass) return;
   if (parentClass->Level >= BillboardClasses::kDeepestLevel) {
     ShowWarning(this, QStringLiteral("选择一级或二级分类再添加下级"));
@@ -212,7 +143,7 @@ void BillboardClassTree::AddChild() {
                                        QStringLiteral("输入广告位子分类名称"));
   if (!name || name->isEmpty()) return;
   QString error;
-  GoodsClass c;
+  ClassRecord c;
   c.Code = BillboardClassStore(*Db()).NextCode(parentClass->Code, &error);
   if (c.Code.isEmpty()) {
     ShowError(this, Numbered(2, error));
@@ -225,40 +156,40 @@ void BillboardClassTree::AddChild() {
     ShowError(this, Numbered(4, error));
     return;
   }
-  AddNode(node, c);
-  node->setExpanded(true);
+  AddClassNode(c);
 }
 
 void BillboardClassTree::RenameClass() {
-  auto* node = dynamic_cast<ClassNode*>(currentItem());
-  if (!node) return;
+  QTreeWidgetItem* node = currentItem();
+  const ClassRecord* c = ClassOf(node);
+  if (!c) return;
   const auto name = Prompt().InputText(this, QStringLiteral("输入新的客户分类名称"),
                                        QStringLiteral("输入新的客户分类名称"), node->text(0));
   if (!name || name->isEmpty()) return;
   const QString cut = BillboardClasses::CutName(*name);
   QString error;
-  if (!BillboardClassStore(*Db()).Rename(node->cls.Code, cut, &error)) {
+  if (!BillboardClassStore(*Db()).Rename(c->Code, cut, &error)) {
     ShowError(this, Numbered(5, error));
     return;
   }
-  node->cls.Name = cut;
-  node->setText(0, cut);
+  RenameNode(node, cut);
 }
 
 void BillboardClassTree::DeleteClass() {
-  auto* node = dynamic_cast<ClassNode*>(currentItem());
-  if (!node) return;
+  QTreeWidgetItem* node = currentItem();
+  const ClassRecord* c = ClassOf(node);
+  if (!c) return;
   if (node->childCount() > 0) {
     ShowWarning(this, QStringLiteral("指定分类下有子分类，不能直接删除！请先删除子分类！"));
     return;
   }
   if (!Prompt().Confirm(this, QStringLiteral("您确认删除吗？"))) return;
   QString error;
-  if (!BillboardClassStore(*Db()).Delete(node->cls.Code, &error)) {
+  if (!BillboardClassStore(*Db()).Delete(c->Code, &error)) {
     ShowError(this, Numbered(6, error));
     return;
   }
-  delete node;
+  RemoveNode(node);
 }
 
 QWidget* BillboardClassTree::CreateCommandBar(QWidget* parent) {

@@ -2,19 +2,11 @@
 
 #include <QList>
 #include <QString>
-#include <QTreeWidget>
+
+#include "common/ui/ClassTree.h"
 
 class QPushButton;
 class Database;
-
-// One class of the billboard class tree, as every tree node carries it.
-struct GoodsClass {
-  QString ID;       // never filled; kept for the shape all class trees share
-  QString Code;     // TGGPClass.TypeCode
-  QString ParCode;  // TGGPClass.ParTypeCode, "" for a root
-  QString Name;     // TGGPClass.TypeName
-  int Level = 0;    // TGGPClass.nLeveal: 0 root, 1 second level, 2 third level
-};
 
 // The class table TGGPClass. A class code is its parent's code followed by
 // four digits (0001, 00010001, 000100010001), so a code is the prefix of all
@@ -36,14 +28,14 @@ class BillboardClassStore {
 
   // Every class in code order, parents before their children. False with the
   // database's text in *error when the table cannot be read.
-  bool LoadAll(QList<GoodsClass>* classes, QString* error) const;
+  bool LoadAll(QList<ClassRecord>* classes, QString* error) const;
   // The code of a new child of parCode ("" for a new root): parCode followed
   // by one more than the greatest four-digit tail among its children, or by
   // 0001. A tail past 9999 keeps all its digits. "" with *error set when the
   // table cannot be read.
   QString NextCode(const QString& parCode, QString* error) const;
 
-  bool Insert(const GoodsClass& c, QString* error);
+  bool Insert(const ClassRecord& c, QString* error);
   bool Rename(const QString& code, const QString& name, QString* error);
   // Billboards of the class keep its code (they are still listed under "全部").
   bool Delete(const QString& code, QString* error);
@@ -59,13 +51,14 @@ class BillboardClassStore {
 //   QWidget* commands = tree->CreateCommandBar(this);  // hide it in selection modes
 //   connect(tree, &QTreeWidget::currentItemChanged, this, [..] { node click });
 //   if (!tree->ReadyTree()) return false;  // the read error has been shown
-//   if (const GoodsClass* c = tree->SelectedClass()) ... else if (tree->IsAllSelected()) ...
+//   if (const ClassRecord* c = tree->SelectedClass()) ... else if (tree->IsAllSelected()) ...
 //
+// The tree itself (nodes, "全部", name order) is the shared ClassTree.
 // Kind decides the details the windows differ in: Management and Status put
 // the node "全部" (all classes) on top, Status sorts the classes by name, and
 // each shows its own read-error text. Class changes are written at once and
 // the tree is updated in place.
-class BillboardClassTree : public QTreeWidget {
+class BillboardClassTree : public ClassTree {
   Q_OBJECT
  public:
   enum class Kind { Management, Status, Picker };
@@ -76,13 +69,6 @@ class BillboardClassTree : public QTreeWidget {
   // none; Picker: the first node). False after a read error, whose message
   // has been shown.
   bool ReadyTree();
-
-  // The class of the current node; null for "全部" or no node.
-  const GoodsClass* SelectedClass() const;
-  bool IsAllSelected() const;
-  QTreeWidgetItem* AllNode() const { return allNode_; }
-  static const GoodsClass* ClassOf(const QTreeWidgetItem* item);
-  QTreeWidgetItem* FindClass(const QString& code) const;
 
   // The class commands. "添加根" works whatever is selected (the first class
   // of an empty tree must be made somehow); the others need a class node.
@@ -96,8 +82,5 @@ class BillboardClassTree : public QTreeWidget {
   QWidget* CreateCommandBar(QWidget* parent);
 
  private:
-  QTreeWidgetItem* AddNode(QTreeWidgetItem* parentNode, const GoodsClass& c);
-
   Kind kind_;
-  QTreeWidgetItem* allNode_ = nullptr;
 };

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "common/grid/DataGrid.h"
 #include "common/grid/GridLayout.h"
 #include "common/ui/Desktop.h"
+#include "common/ui/FormKit.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
@@ -40,71 +40,7 @@ constexpr int kFixedAreaWidth = 560;  // the fixed fields, left of the custom pa
 const QDate kNoDate(1899, 12, 30);    // a date box at this date is blank: not set
 
 const char* const kLayoutFile = "GGPEdit.Txt";
-
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  if (maxLength > 0) e->setMaxLength(maxLength);
-  return e;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  c->setMaxVisibleItems(20);
-  return c;
-}
-
-QComboBox* List(QWidget* parent, const char* name, const QStringList& items) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
-  c->addItems(items);
-  return c;
-}
-
-// A number box taking at most intDigits whole digits and decimals decimals,
-// the sizes the stored columns were always typed with. Read with
-// MaskedNumber: an empty box counts as 0.
-QLineEdit* Number(QWidget* parent, const char* name, int intDigits, int decimals) {
-  QLineEdit* e = Edit(parent, name);
-  const QString pattern =
-      decimals > 0 ? QStringLiteral("\\d{0,%1}(\\.\\d{0,%2})?").arg(intDigits).arg(decimals)
-                   : QStringLiteral("\\d{0,%1}").arg(intDigits);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
-  e->setAlignment(Qt::AlignRight);
-  return e;
-}
-
-QToolButton* Tool(QWidget* parent, const char* name, const QString& text, const QString& hint) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(text);
-  b->setToolTip(hint);
-  return b;
-}
-
-QDateEdit* DateBox(QWidget* parent, const char* name) {
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(QString::fromLatin1(name));
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setMinimumDate(kNoDate);
-  d->setSpecialValueText(QStringLiteral(" "));
-  return d;
-}
-
-QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
-
-QWidget* Row(QWidget* parent, const QList<QWidget*>& widgets, const QList<int>& stretch = {}) {
-  auto* w = new QWidget(parent);
-  auto* h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(4);
-  for (int i = 0; i < widgets.size(); ++i) h->addWidget(widgets[i], stretch.value(i, 0));
-  return w;
-}
+constexpr int kTextLength = 50;  // the suggestion boxes' columns
 
 }  // namespace
 
@@ -119,140 +55,148 @@ BillboardEditor::BillboardEditor(QWidget* parent)
   auto* page2 = new QWidget;
   PageControl1->addTab(page1, QStringLiteral("基本信息"));
   PageControl1->addTab(page2, QStringLiteral("附件备注"));
+  auto* p1 = new QHBoxLayout(page1);
+  p1->setContentsMargins(10, 10, 10, 10);
+  p1->setSpacing(10);
+  p1->addWidget(BuildFixedFields(page1), 3);
+  BuildCustomPanels(page1);
+  p1->addWidget(Panel1, 2);
+  p1->addWidget(Panel2, 2);
+  BuildAttachmentPage(page2);
 
-  // ------------------------------------------------------------ first page
-  auto* fixed = new QWidget(page1);
+  const FormKit::SaveCancelBar bar = FormKit::AddSaveCancelBar(this, QStringLiteral("保存(&S)"),
+                                                               QStringLiteral("cmdSave"), [this] {
+                                                                 if (!SaveData()) return false;
+                                                                 IsCancel = false;
+                                                                 return true;
+                                                               });
+  cmdSave = bar.save;
+  cmdCancel = bar.cancel;
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(PageControl1, 1);
+  layout->addLayout(bar.layout);
+
+  ConnectCommands();
+  designWidth_ = kDesignWidth;
+  resize(designWidth_, 640);
+  InstallEnterAsTab(this);
+}
+
+QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
+  using FormKit::Caption;
+  using FormKit::Row;
+  auto* fixed = new QWidget(page);
   fixed->setObjectName(QStringLiteral("pnlFixed"));
   fixed->setMinimumWidth(kFixedAreaWidth);
 
-  EditCode = Edit(fixed, "EditCode", 50);
-  cmdGetCode =
-      Tool(fixed, "cmdGetCode", QStringLiteral("生成"),
-           QStringLiteral("生成新编码,比如输入四川的简码 SC 则可获得SC0001的编码，如果已经存在"
-                          "SC0050，则递增为SC0051 在编辑框按Ctrl+A等同点本按钮"));
-  EditName = Edit(fixed, "EditName", 200);
-  EditAddress = Edit(fixed, "EditAddress", 50);
-  cmbAreaClass = Combo(fixed, "cmbAreaClass");
-  cmbSQ = Combo(fixed, "cmbSQ");
-  EditProvince = Edit(fixed, "EditProvince");
-  EditCity = Edit(fixed, "EditCity");
-  EditArea = Edit(fixed, "EditArea");
+  EditCode = FormKit::LineEdit(fixed, "EditCode", 50);
+  cmdGetCode = FormKit::PickerButton(
+      fixed, "cmdGetCode",
+      QStringLiteral("生成新编码,比如输入四川的简码 SC 则可获得SC0001的编码，如果已经存在"
+                     "SC0050，则递增为SC0051 在编辑框按Ctrl+A等同点本按钮"),
+      QStringLiteral("生成"));
+  EditName = FormKit::LineEdit(fixed, "EditName", 200);
+  EditAddress = FormKit::LineEdit(fixed, "EditAddress", 50);
+  cmbAreaClass = FormKit::SuggestionBox(fixed, "cmbAreaClass", kTextLength);
+  cmbSQ = FormKit::SuggestionBox(fixed, "cmbSQ", kTextLength);
+  // Filled only through the area chooser.
+  EditProvince = FormKit::ShownField(fixed, "EditProvince");
+  EditCity = FormKit::ShownField(fixed, "EditCity");
+  EditArea = FormKit::ShownField(fixed, "EditArea");
   for (QLineEdit* e : {EditProvince, EditCity, EditArea}) {
-    e->setReadOnly(true);
     e->setToolTip(QStringLiteral("双击选择省市/地区"));
     e->installEventFilter(this);
   }
-  cmdSelArea =
-      Tool(fixed, "cmdSelArea", QStringLiteral("选择省市/地区"), QStringLiteral("选择省市/地区"));
-  cmbMideaType = Combo(fixed, "cmbMideaType");
-  cmbMideaStyle = Combo(fixed, "cmbMideaStyle");
-  cmbDPosition = Combo(fixed, "cmbDPosition");
-  cmbDRoute = Combo(fixed, "cmbDRoute");
-  cmbSize = Combo(fixed, "cmbSize");
-  EditSonPosCount = Number(fixed, "EditSonPosCount", 3, 0);
-  EditWidth = Number(fixed, "EditWidth", 3, 2);
-  EditHeight = Number(fixed, "EditHeight", 3, 2);
-  EditAreaCount = Number(fixed, "EditAreaCount", 6, 2);
-  EditPrice = Number(fixed, "EditPrice", 8, 2);
-  EditCBPrice = Number(fixed, "EditCBPrice", 8, 2);
-  cmbUnit =
-      List(fixed, "cmbUnit", {QStringLiteral("天"), QStringLiteral("月"), QStringLiteral("年")});
-  cmbUseStu = List(fixed, "cmbUseStu",
-                   {QStringLiteral("禁用"), QStringLiteral("启用"), QStringLiteral("暂时停用")});
-  EditSaler = Edit(fixed, "EditSaler");
-  EditSaler->setReadOnly(true);
+  cmdSelArea = FormKit::PickerButton(fixed, "cmdSelArea", QStringLiteral("选择省市/地区"),
+                                     QStringLiteral("选择省市/地区"));
+  cmbMideaType = FormKit::SuggestionBox(fixed, "cmbMideaType", kTextLength);
+  cmbMideaStyle = FormKit::SuggestionBox(fixed, "cmbMideaStyle", kTextLength);
+  cmbDPosition = FormKit::SuggestionBox(fixed, "cmbDPosition", kTextLength);
+  cmbDRoute = FormKit::SuggestionBox(fixed, "cmbDRoute", kTextLength);
+  cmbSize = FormKit::SuggestionBox(fixed, "cmbSize", kTextLength);
+  EditSonPosCount = FormKit::NumberBox(fixed, "EditSonPosCount", 3, 0);
+  EditWidth = FormKit::NumberBox(fixed, "EditWidth", 3, 2);
+  EditHeight = FormKit::NumberBox(fixed, "EditHeight", 3, 2);
+  EditAreaCount = FormKit::NumberBox(fixed, "EditAreaCount", 6, 2);
+  EditPrice = FormKit::NumberBox(fixed, "EditPrice", 8, 2);
+  EditCBPrice = FormKit::NumberBox(fixed, "EditCBPrice", 8, 2);
+  cmbUnit = FormKit::ChoiceList(fixed, "cmbUnit",
+                                {QStringLiteral("天"), QStringLiteral("月"), QStringLiteral("年")});
+  cmbUseStu = FormKit::ChoiceList(
+      fixed, "cmbUseStu",
+      {QStringLiteral("禁用"), QStringLiteral("启用"), QStringLiteral("暂时停用")});
+  EditSaler = FormKit::ShownField(fixed, "EditSaler");
   EditSaler->setToolTip(QStringLiteral("双击选择业务员"));
   EditSaler->installEventFilter(this);
-  cmdSelSaler = Tool(fixed, "cmdSelSaler", QStringLiteral("..."), QStringLiteral("选择业务员"));
-  EditRLL = Edit(fixed, "EditRLL", 50);
-  EditCLL = Edit(fixed, "EditCLL", 50);
-  cmbZSTime = Combo(fixed, "cmbZSTime");
-  EditViewStep = Edit(fixed, "EditViewStep", 50);
-  cmbZMStyle = Combo(fixed, "cmbZMStyle");
+  cmdSelSaler = FormKit::PickerButton(fixed, "cmdSelSaler", QStringLiteral("选择业务员"));
+  EditRLL = FormKit::LineEdit(fixed, "EditRLL", 50);
+  EditCLL = FormKit::LineEdit(fixed, "EditCLL", 50);
+  cmbZSTime = FormKit::SuggestionBox(fixed, "cmbZSTime", kTextLength);
+  EditViewStep = FormKit::LineEdit(fixed, "EditViewStep", 50);
+  cmbZMStyle = FormKit::SuggestionBox(fixed, "cmbZMStyle", kTextLength);
   chkJSDate = new QCheckBox(QStringLiteral("建设日期"), fixed);
   chkJSDate->setObjectName(QStringLiteral("chkJSDate"));
-  dtJSDate = DateBox(fixed, "dtJSDate");
-  dtYXStart = DateBox(fixed, "dtYXStart");
-  dtYXEnd = DateBox(fixed, "dtYXEnd");
-  cmdForever = new QPushButton(QStringLiteral("永久"), fixed);
-  cmdForever->setObjectName(QStringLiteral("cmdForever"));
-  cmdForever->setAutoDefault(false);
-  EditJJHttp = Edit(fixed, "EditJJHttp", 200);
+  dtJSDate = FormKit::DateBox(fixed, "dtJSDate");
+  dtYXStart = FormKit::DateBox(fixed, "dtYXStart");
+  dtYXEnd = FormKit::DateBox(fixed, "dtYXEnd");
+  cmdForever = FormKit::Button(fixed, "永久", "cmdForever");
+  cmdForever->setMinimumWidth(0);
+  EditJJHttp = FormKit::LineEdit(fixed, "EditJJHttp", 200);
   EditJJHttp->setPlaceholderText(QStringLiteral("http://"));
-  cmdStreetView =
-      Tool(fixed, "cmdStreetView", QStringLiteral(">>"), QStringLiteral("打开街景地图"));
-  memMultiPrice = new QPlainTextEdit(fixed);
-  memMultiPrice->setObjectName(QStringLiteral("memMultiPrice"));
-  memMultiPrice->setTabChangesFocus(true);
-  memMultiPrice->setFixedHeight(52);
-  memMultiPrice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  EditDesp = Edit(fixed, "EditDesp", 100);
+  cmdStreetView = FormKit::PickerButton(fixed, "cmdStreetView", QStringLiteral("打开街景地图"),
+                                        QStringLiteral(">>"));
+  memMultiPrice = FormKit::Memo(fixed, "memMultiPrice", BillboardEditing::kMultiPriceLength, 2);
+  EditDesp = FormKit::LineEdit(fixed, "EditDesp", 100);
 
-  for (QComboBox* c : {cmbMideaType, cmbMideaStyle, cmbDPosition, cmbDRoute, cmbAreaClass, cmbSQ,
-                       cmbZSTime, cmbZMStyle, cmbSize})
-    c->lineEdit()->setMaxLength(50);
+  FormKit::FormGrid form(fixed, 2);
+  form.Layout()->setContentsMargins(0, 0, 0, 0);
+  form.Required(QStringLiteral("广告位编码"), Row(fixed, {EditCode, cmdGetCode}, {1}))
+      .Field(QStringLiteral("广告位命名"), EditName)
+      .Required(QStringLiteral("详细位置"), EditAddress, 2)
+      .Field(QStringLiteral("所在地区"), cmbAreaClass)
+      .Field(QStringLiteral("所属商圈"), cmbSQ)
+      .Field(QStringLiteral("省/市/区县"),
+             Row(fixed, {EditProvince, EditCity, EditArea, cmdSelArea}, {1, 1, 1}), 2)
+      .Field(QStringLiteral("广告位类型"), cmbMideaType)
+      .Field(QStringLiteral("广告位样式"), cmbMideaStyle)
+      .Field(QStringLiteral("方位"), cmbDPosition)
+      .Field(QStringLiteral("线路"), cmbDRoute)
+      .Field(QStringLiteral("规格尺寸"), cmbSize)
+      .Field(QStringLiteral("子位置数"), EditSonPosCount)
+      .Field(QStringLiteral("宽    度"),
+             Row(fixed,
+                 {EditWidth, Caption(QStringLiteral("m 高度"), fixed), EditHeight,
+                  Caption(QStringLiteral("m    面积"), fixed), EditAreaCount,
+                  Caption(QStringLiteral("㎡"), fixed)},
+                 {1, 0, 1, 0, 1}),
+             2)
+      .Required(QStringLiteral("预 售 价"),
+                Row(fixed, {EditPrice, Caption(QStringLiteral("元/"), fixed), cmbUnit}, {1}))
+      .Field(QStringLiteral("成本/租金"), EditCBPrice)
+      .Field(QStringLiteral("启用状态"), cmbUseStu)
+      .Field(QStringLiteral("所属业务员"), Row(fixed, {EditSaler, cmdSelSaler}, {1}))
+      .Field(QStringLiteral("人 流 量"), EditRLL)
+      .Field(QStringLiteral("车流量"), EditCLL)
+      .Field(QStringLiteral("展示时间"), cmbZSTime)
+      .Field(QStringLiteral("视野距离"), EditViewStep)
+      .Field(QStringLiteral("照明"), cmbZMStyle)
+      .Field(chkJSDate, dtJSDate)
+      .Field(QStringLiteral("供应有效期"),
+             Row(fixed, {dtYXStart, Caption(QStringLiteral("至"), fixed), dtYXEnd, cmdForever},
+                 {1, 0, 1}),
+             2)
+      .Field(QStringLiteral("街景地址"), Row(fixed, {EditJJHttp, cmdStreetView}, {1}), 2)
+      .Field(QStringLiteral("多价格方案"), memMultiPrice, 2)
+      .Field(QStringLiteral("备    注"), EditDesp, 2);
+  form.EndWithStretch();
+  return fixed;
+}
 
-  auto* g = new QGridLayout(fixed);
-  g->setContentsMargins(0, 0, 0, 0);
-  g->setHorizontalSpacing(8);
-  g->setVerticalSpacing(6);
-  g->setColumnStretch(1, 1);
-  g->setColumnStretch(3, 1);
-  int r = 0;
-  auto pair = [&](const QString& l1, QWidget* w1, const QString& l2, QWidget* w2) {
-    g->addWidget(Caption(l1, fixed), r, 0);
-    g->addWidget(w1, r, 1);
-    if (w2) {
-      g->addWidget(Caption(l2, fixed), r, 2);
-      g->addWidget(w2, r, 3);
-    }
-    ++r;
-  };
-  auto wide = [&](const QString& label, QWidget* w) {
-    g->addWidget(Caption(label, fixed), r, 0);
-    g->addWidget(w, r, 1, 1, 3);
-    ++r;
-  };
-  pair(QStringLiteral("广告位编码"), Row(fixed, {EditCode, cmdGetCode}, {1}),
-       QStringLiteral("广告位命名"), EditName);
-  wide(QStringLiteral("详细位置"), EditAddress);
-  pair(QStringLiteral("所在地区"), cmbAreaClass, QStringLiteral("所属商圈"), cmbSQ);
-  wide(QStringLiteral("省/市/区县"),
-       Row(fixed, {EditProvince, EditCity, EditArea, cmdSelArea}, {1, 1, 1}));
-  pair(QStringLiteral("广告位类型"), cmbMideaType, QStringLiteral("广告位样式"), cmbMideaStyle);
-  pair(QStringLiteral("方位"), cmbDPosition, QStringLiteral("线路"), cmbDRoute);
-  pair(QStringLiteral("规格尺寸"), cmbSize, QStringLiteral("子位置数"), EditSonPosCount);
-  wide(QStringLiteral("宽    度"), Row(fixed,
-                                       {EditWidth, Caption(QStringLiteral("m 高度"), fixed),
-                                        EditHeight, Caption(QStringLiteral("m    面积"), fixed),
-                                        EditAreaCount, Caption(QStringLiteral("㎡"), fixed)},
-                                       {1, 0, 1, 0, 1}));
-  pair(QStringLiteral("预 售 价"),
-       Row(fixed, {EditPrice, Caption(QStringLiteral("元/"), fixed), cmbUnit}, {1}),
-       QStringLiteral("成本/租金"), EditCBPrice);
-  pair(QStringLiteral("启用状态"), cmbUseStu, QStringLiteral("所属业务员"),
-       Row(fixed, {EditSaler, cmdSelSaler}, {1}));
-  pair(QStringLiteral("人 流 量"), EditRLL, QStringLiteral("车流量"), EditCLL);
-  pair(QStringLiteral("展示时间"), cmbZSTime, QStringLiteral("视野距离"), EditViewStep);
-  g->addWidget(Caption(QStringLiteral("照明"), fixed), r, 0);
-  g->addWidget(cmbZMStyle, r, 1);
-  g->addWidget(chkJSDate, r, 2);
-  g->addWidget(dtJSDate, r, 3);
-  ++r;
-  wide(QStringLiteral("供应有效期"),
-       Row(fixed, {dtYXStart, Caption(QStringLiteral("至"), fixed), dtYXEnd, cmdForever},
-           {1, 0, 1}));
-  wide(QStringLiteral("街景地址"), Row(fixed, {EditJJHttp, cmdStreetView}, {1}));
-  g->addWidget(Caption(QStringLiteral("多价格方案"), fixed), r, 0, Qt::AlignTop);
-  g->addWidget(memMultiPrice, r, 1, 1, 3);
-  ++r;
-  wide(QStringLiteral("备    注"), EditDesp);
-  g->setRowStretch(r, 1);
-
+void BillboardEditor::BuildCustomPanels(QWidget* page) {
   // Custom boxes: 1-16 in two columns on the first panel, 17-24 on the second.
-  Panel1 = new QGroupBox(QStringLiteral("自定义信息"), page1);
+  Panel1 = new QGroupBox(QStringLiteral("自定义信息"), page);
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel2 = new QGroupBox(QStringLiteral("自定义信息"), page1);
+  Panel2 = new QGroupBox(QStringLiteral("自定义信息"), page);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   auto* g1 = new QGridLayout(Panel1);
   auto* g2 = new QGridLayout(Panel2);
@@ -264,9 +208,8 @@ BillboardEditor::BillboardEditor(QWidget* parent)
     QWidget* panel = n <= 16 ? Panel1 : Panel2;
     auto* label = new QLabel(QStringLiteral("自定义%1").arg(n), panel);
     label->setObjectName(QStringLiteral("lblSelf%1").arg(n));
-    auto* edit = new QLineEdit(panel);
-    edit->setObjectName(QStringLiteral("EditSelf%1").arg(n));
-    edit->setMaxLength(100);
+    QLineEdit* edit = FormKit::LineEdit(panel, qPrintable(QStringLiteral("EditSelf%1").arg(n)),
+                                        CustomColumns::kValueLength);
     label->setBuddy(edit);
     QGridLayout* pg = n <= 16 ? g1 : g2;
     const int i = (n - 1) % 16;
@@ -281,16 +224,10 @@ BillboardEditor::BillboardEditor(QWidget* parent)
   g1->setRowStretch(8, 1);
   g2->setColumnStretch(1, 1);
   g2->setRowStretch(8, 1);
+}
 
-  auto* p1 = new QHBoxLayout(page1);
-  p1->setContentsMargins(10, 10, 10, 10);
-  p1->setSpacing(10);
-  p1->addWidget(fixed, 3);
-  p1->addWidget(Panel1, 2);
-  p1->addWidget(Panel2, 2);
-
-  // ----------------------------------------------------------- second page
-  auto* grpAttachments = new QGroupBox(QStringLiteral("附件"), page2);
+void BillboardEditor::BuildAttachmentPage(QWidget* page) {
+  auto* grpAttachments = new QGroupBox(QStringLiteral("附件"), page);
   listGrid = new DataGrid(grpAttachments);
   listGrid->setObjectName(QStringLiteral("DBGridEh1"));
   listGrid->SetKeyField(QStringLiteral("Key"));
@@ -303,17 +240,11 @@ BillboardEditor::BillboardEditor(QWidget* parent)
           .Lookup({QStringLiteral("其他图片"), QStringLiteral("实景照片"), QStringLiteral("位置图"),
                    QStringLiteral("上画结果")}),
   });
-  auto button = [this](QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-  };
-  cmdAddAttachment = button(grpAttachments, "cmdAddFJ", QStringLiteral("新增(&A)"));
-  cmdEditAttachment = button(grpAttachments, "cmdEditFJ", QStringLiteral("修改(&E)"));
-  cmdDeleteAttachment = button(grpAttachments, "cmdDelFJ", QStringLiteral("删除(&D)"));
-  cmdBatchAddAttachments = button(grpAttachments, "cmdBatchAddFJ", QStringLiteral("批量新增"));
-  cmdAddOtherAttachment = button(grpAttachments, "cmdAddOtherFJ", QStringLiteral("添加其他附件"));
+  cmdAddAttachment = FormKit::Button(grpAttachments, "新增(&A)", "cmdAddFJ");
+  cmdEditAttachment = FormKit::Button(grpAttachments, "修改(&E)", "cmdEditFJ");
+  cmdDeleteAttachment = FormKit::Button(grpAttachments, "删除(&D)", "cmdDelFJ");
+  cmdBatchAddAttachments = FormKit::Button(grpAttachments, "批量新增", "cmdBatchAddFJ");
+  cmdAddOtherAttachment = FormKit::Button(grpAttachments, "添加其他附件", "cmdAddOtherFJ");
   auto* fjButtons = new QHBoxLayout;
   for (QPushButton* b : {cmdAddAttachment, cmdEditAttachment, cmdDeleteAttachment,
                          cmdBatchAddAttachments, cmdAddOtherAttachment})
@@ -323,7 +254,7 @@ BillboardEditor::BillboardEditor(QWidget* parent)
   fjLayout->addLayout(fjButtons);
   fjLayout->addWidget(listGrid, 1);
 
-  auto* grpPreview = new QGroupBox(QStringLiteral("图片预览"), page2);
+  auto* grpPreview = new QGroupBox(QStringLiteral("图片预览"), page);
   imgPreview = new AttachmentPicture(grpPreview);
   imgPreview->setObjectName(QStringLiteral("imgPreview"));
   imgPreview->setToolTip(QString());
@@ -331,35 +262,25 @@ BillboardEditor::BillboardEditor(QWidget* parent)
   auto* previewLayout = new QVBoxLayout(grpPreview);
   previewLayout->addWidget(imgPreview);
 
-  auto* grpJS = new QGroupBox(QStringLiteral("广告位详细介绍"), page2);
-  memJS = new QPlainTextEdit(grpJS);
-  memJS->setObjectName(QStringLiteral("memJS"));
+  auto* grpJS = new QGroupBox(QStringLiteral("广告位详细介绍"), page);
+  memJS = FormKit::Memo(grpJS, "memJS", BillboardEditing::kIntroductionLength, 4);
+  memJS->setMaximumHeight(QWIDGETSIZE_MAX);  // the group's whole height
   auto* jsLayout = new QVBoxLayout(grpJS);
   jsLayout->addWidget(memJS);
 
   auto* right = new QVBoxLayout;
   right->addWidget(grpPreview, 3);
   right->addWidget(grpJS, 2);
-  auto* p2 = new QHBoxLayout(page2);
+  auto* p2 = new QHBoxLayout(page);
   p2->setContentsMargins(10, 10, 10, 10);
   p2->setSpacing(10);
   p2->addWidget(grpAttachments, 1);
   p2->addLayout(right, 1);
+}
 
-  // ------------------------------------------------------------- buttons
-  cmdSave = button(this, "cmdSave", QStringLiteral("保存(&S)"));
-  cmdCancel = button(this, "cmdCancel", QStringLiteral("取消(&X)"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cmdSave);
-  buttons->addWidget(cmdCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl1, 1);
-  layout->addLayout(buttons);
-
-  // ------------------------------------------------------------ behaviour
+void BillboardEditor::ConnectCommands() {
   connect(cmdGetCode, &QToolButton::clicked, this, &BillboardEditor::GenerateCode);
-  EditCode->installEventFilter(this);
+  EditCode->installEventFilter(this);  // Ctrl+A generates the code
   for (QLineEdit* e : {EditWidth, EditHeight, EditSonPosCount})
     connect(e, &QLineEdit::editingFinished, this, &BillboardEditor::RecalcArea);
   connect(cmdSelArea, &QToolButton::clicked, this, &BillboardEditor::ChooseRegion);
@@ -375,16 +296,6 @@ BillboardEditor::BillboardEditor(QWidget* parent)
   connect(cmdBatchAddAttachments, &QPushButton::clicked, this,
           &BillboardEditor::BatchAddAttachments);
   connect(cmdAddOtherAttachment, &QPushButton::clicked, this, &BillboardEditor::AddOtherAttachment);
-  connect(cmdSave, &QPushButton::clicked, this, [this] {
-    if (!SaveData()) return;
-    IsCancel = false;
-    accept();
-  });
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  designWidth_ = kDesignWidth;
-  resize(designWidth_, 640);
-  InstallEnterAsTab(this);
 }
 
 // ---------------------------------------------------------------- loading

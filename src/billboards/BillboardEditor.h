@@ -87,6 +87,10 @@ class BillboardEditor : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QWidget* BuildFixedFields(QWidget* page);
+  void BuildCustomPanels(QWidget* page);
+  void BuildAttachmentPage(QWidget* page);
+  void ConnectCommands();
   void FillForm(const BillboardRecord& r);
   void FillSuggestions();
   void ShowAttachments(int currentRow = -1);

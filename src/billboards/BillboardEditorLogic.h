@@ -85,6 +85,9 @@ class PendingAttachments {
 // The editor's reads, checks and the save.
 namespace BillboardEditing {
 
+constexpr int kMultiPriceLength = 250;     // MultiPrice
+constexpr int kIntroductionLength = 1000;  // JS
+
 // A new billboard of the class with the editor's defaults; its supply
 // validity starts and ends today.
 BillboardRecord NewRecord(const QString& classCode);

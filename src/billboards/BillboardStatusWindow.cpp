@@ -5,12 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "billboards/BillboardClasses.h"
+#include "billboards/BillboardFilterBar.h"
 #include "billboards/BillboardStore.h"
 #include "billboards/CustomColumns.h"
 #include "common/AppState.h"
@@ -20,50 +20,7 @@
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
 
-// ---------------------------------------------------------------- ChooserEdit
-
-ChooserEdit::ChooserEdit(QWidget* parent) : QLineEdit(parent), button_(new QPushButton(parent)) {
-  button_->setText(QStringLiteral("…"));
-  button_->setFixedWidth(26);
-  button_->setAutoDefault(false);
-  connect(button_, &QPushButton::clicked, this, [this] { Q_EMIT ChooseRequested(); });
-}
-
-void ChooserEdit::AddTo(ListPanel* panel, const QString& label) {
-  auto* box = new QWidget(parentWidget());
-  auto* h = new QHBoxLayout(box);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(2);
-  setParent(box);
-  button_->setParent(box);
-  h->addWidget(this);
-  h->addWidget(button_);
-  panel->AddFilterWidget(box, label);
-}
-
-void ChooserEdit::mouseDoubleClickEvent(QMouseEvent* e) {
-  QLineEdit::mouseDoubleClickEvent(e);
-  Q_EMIT ChooseRequested();
-}
-
-QComboBox* AddSuggestionBox(ListPanel* panel, const QString& objectName, const QString& label,
-                            int width) {
-  auto* c = new QComboBox(panel);
-  c->setObjectName(objectName);
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  c->setFixedWidth(width);
-  panel->AddFilterWidget(c, label);
-  return c;
-}
-
-void SetSuggestions(QComboBox* box, const QStringList& values) {
-  const QString typed = box->currentText();
-  box->clear();
-  box->addItem(QString());
-  box->addItems(values);
-  box->setEditText(typed);
-}
+// ---------------------------------------------------------------- shared pieces
 
 QSize ChildSize(const QSize& wanted) {
   if (!App().mdiArea) return wanted;
@@ -113,42 +70,35 @@ BillboardStatusWindow::BillboardStatusWindow(QWidget* parent) : ListWindow(paren
   split->setSizes({170, 1100});
   layout()->addWidget(split);
 
-  // Filters: Enter in a box and a choice in a list run the query.
-  EditCode = p->AddFilterEdit(QStringLiteral("编码"), 90);
-  EditCode->setObjectName(QStringLiteral("EditCode"));
-  cmbAddress = AddSuggestionBox(p, QStringLiteral("cmbAddress"), QStringLiteral("位置/名称"), 130);
-  cmbAddress->setToolTip(QStringLiteral("地址、名称或区域，可输入拼音首字母"));
-  cmbType = AddSuggestionBox(p, QStringLiteral("cmbType"), QStringLiteral("类型"), 100);
-  cmbStyle = AddSuggestionBox(p, QStringLiteral("cmbStyle"), QStringLiteral("样式"), 100);
-  cmbSize = AddSuggestionBox(p, QStringLiteral("cmbSize"), QStringLiteral("尺寸"), 90);
-  p->NewFilterRow();
-  cmbPosition = AddSuggestionBox(p, QStringLiteral("cmbPosition"), QStringLiteral("方位"), 70);
-  cmbRoute = AddSuggestionBox(p, QStringLiteral("cmbRoute"), QStringLiteral("线路"), 100);
-  EditSaler = new ChooserEdit(this);
-  EditSaler->setObjectName(QStringLiteral("EditSaler"));
-  EditSaler->setFixedWidth(80);
-  EditSaler->setToolTip(QStringLiteral("双击或点击右侧按钮选择业务员"));
-  EditSaler->AddTo(p, QStringLiteral("业务员"));
-  EditClientName = new ChooserEdit(this);
-  EditClientName->setObjectName(QStringLiteral("EditClientName"));
-  EditClientName->setFixedWidth(120);
-  EditClientName->setToolTip(
-      QStringLiteral("签过合同的顾客（任一合同）；双击或点击右侧按钮选择顾客"));
-  EditClientName->AddTo(p, QStringLiteral("顾客"));
-  cmbReserve = p->AddFilterCombo(QStringLiteral("预留"), BillboardStatus::ReserveItems());
-  cmbReserve->setObjectName(QStringLiteral("cmbReserve"));
-  cmbStu = p->AddFilterCombo(QStringLiteral("状态"), BillboardStatus::StateItems());
-  cmbStu->setObjectName(QStringLiteral("cmbStu"));
-
-  for (QLineEdit* e : {static_cast<QLineEdit*>(EditSaler), static_cast<QLineEdit*>(EditClientName)})
-    connect(e, &QLineEdit::returnPressed, this, [this] { ReadyClassData(); });
-  for (QComboBox* c : {cmbAddress, cmbType, cmbStyle, cmbSize, cmbPosition, cmbRoute}) {
-    connect(c, &QComboBox::activated, this, [this] { ReadyClassData(); });
-    connect(c->lineEdit(), &QLineEdit::returnPressed, this, [this] { ReadyClassData(); });
-  }
+  // Filters: Enter in a box, a choice in a list and a chosen name run the query.
+  using Box = BillboardFilterBar::Box;
+  filterBar =
+      new BillboardFilterBar({{Box::Code, QStringLiteral("编码")},
+                              {Box::AddressOrName, QStringLiteral("位置/名称")},
+                              {Box::Type, QStringLiteral("类型")},
+                              {Box::Style, QStringLiteral("样式")},
+                              {Box::Size, QStringLiteral("尺寸")},
+                              {Box::Position, QStringLiteral("方位")},
+                              {Box::Route, QStringLiteral("线路")},
+                              {Box::Saler, QStringLiteral("业务员")},
+                              {Box::Client, QStringLiteral("顾客")},
+                              {Box::Reserve, QStringLiteral("预留")},
+                              {Box::State, QStringLiteral("状态"), BillboardStatus::StateItems()}},
+                             p);
+  filterBar->PlaceIn(p);
+  EditCode = filterBar->code;
+  cmbAddress = filterBar->addressOrName;
+  cmbType = filterBar->type;
+  cmbStyle = filterBar->style;
+  cmbSize = filterBar->size;
+  cmbPosition = filterBar->position;
+  cmbRoute = filterBar->route;
+  EditSaler = filterBar->saler;
+  EditClientName = filterBar->client;
+  cmbReserve = filterBar->reserve;
+  cmbStu = filterBar->state;
+  connect(filterBar, &BillboardFilterBar::Changed, this, [this] { ReadyClassData(); });
   connect(chkSub, &QCheckBox::toggled, this, [this] { ReadyClassData(); });
-  connect(EditSaler, &ChooserEdit::ChooseRequested, this, [this] { ChooseSaler(); });
-  connect(EditClientName, &ChooserEdit::ChooseRequested, this, [this] { ChooseClient(); });
   connect(classTree, &QTreeWidget::currentItemChanged, this, [this] { ReadyClassData(); });
   p->SetReadErrorHandler([this](const QString& error) {
     ShowError(this, QStringLiteral("\n") + error);  // the list keeps its rows
@@ -249,13 +199,7 @@ void BillboardStatusWindow::DeclareColumns() {
 
 bool BillboardStatusWindow::ReadyTree() {
   if (!Db()) return false;
-  const BillboardSuggestions s = BillboardStore(*Db()).FilterSuggestions();
-  SetSuggestions(cmbType, s.types);
-  SetSuggestions(cmbStyle, s.styles);
-  SetSuggestions(cmbAddress, s.areas);
-  SetSuggestions(cmbSize, s.sizes);
-  SetSuggestions(cmbPosition, s.positions);
-  SetSuggestions(cmbRoute, s.routes);
+  filterBar->SetSuggestions(BillboardStore(*Db()).FilterSuggestions());
   treeReady_ = false;
   if (!classTree->ReadyTree()) return false;
   treeReady_ = true;
@@ -269,25 +213,13 @@ bool BillboardStatusWindow::HasScope() const {
 
 BillboardStatus::ClassScope BillboardStatusWindow::CurrentScope() const {
   BillboardStatus::ClassScope s;
-  if (const GoodsClass* c = classTree->SelectedClass()) s.code = c->Code;
+  if (const ClassRecord* c = classTree->SelectedClass()) s.code = c->Code;
   s.withChildren = chkSub->isChecked();
   return s;
 }
 
 BillboardStatus::Filters BillboardStatusWindow::CurrentFilters() const {
-  BillboardStatus::Filters f;
-  f.code = EditCode->text();
-  f.addressOrName = cmbAddress->currentText();
-  f.type = cmbType->currentText();
-  f.style = cmbStyle->currentText();
-  f.position = cmbPosition->currentText();
-  f.route = cmbRoute->currentText();
-  f.size = cmbSize->currentText();
-  f.saler = EditSaler->text();
-  f.client = EditClientName->text();
-  f.reserve = cmbReserve->currentIndex();
-  f.state = cmbStu->currentIndex();
-  return f;
+  return filterBar->Filter();
 }
 
 bool BillboardStatusWindow::ReadyClassData() {
@@ -361,20 +293,4 @@ void BillboardStatusWindow::AddToCart() {
 void BillboardStatusWindow::LocateOnMap() {
   const QList<int> ids = ChosenIds();
   if (!ids.isEmpty()) Nav().LocateOnMap(this, ids);
-}
-
-void BillboardStatusWindow::ChooseSaler() {
-  int id = 0;
-  QString name;
-  if (!Nav().ChooseStaff(this, &id, &name)) return;
-  EditSaler->setText(name);
-  ReadyClassData();
-}
-
-void BillboardStatusWindow::ChooseClient() {
-  int id = 0;
-  QString name;
-  if (!Nav().ChooseClient(this, &id, &name)) return;
-  EditClientName->setText(name);
-  ReadyClassData();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLineEdit>
 #include <QWidget>
 
 #include "billboards/BillboardStatusLogic.h"
@@ -8,35 +7,14 @@
 #include "common/ui/Navigator.h"
 
 class BillboardClassTree;
+class BillboardFilterBar;
+class ChooserEdit;
+class QLineEdit;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-// A filter box filled by a chooser: the button "..." beside it or a
-// double-click runs the chooser; the box can also be typed into.
-class ChooserEdit : public QLineEdit {
-  Q_OBJECT
- public:
-  explicit ChooserEdit(QWidget* parent = nullptr);
-  QPushButton* Button() const { return button_; }
-  // Puts the box and its button into the panel's filter area.
-  void AddTo(ListPanel* panel, const QString& label);
-
- Q_SIGNALS:
-  void ChooseRequested();
-
- protected:
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
-
- private:
-  QPushButton* button_;
-};
-
 // The filter pieces the billboard lists share.
-// An editable list offering the stored values; typed text filters as well.
-QComboBox* AddSuggestionBox(ListPanel* panel, const QString& objectName, const QString& label,
-                            int width);
-void SetSuggestions(QComboBox* box, const QStringList& values);  // a blank entry first
 // A child window's opening size: wanted, shrunk to the main window's child
 // area (the MDI frame takes its size from the child's size hint).
 QSize ChildSize(const QSize& wanted);
@@ -76,12 +54,13 @@ class BillboardStatusWindow : public ListWindow {
   // "+购物车" and "地图定位": the highlighted billboards, or the current one.
   void AddToCart();
   void LocateOnMap();
-  void ChooseSaler();
-  void ChooseClient();  // double-click on "顾客": the client chooser
 
   // ---- controls
   BillboardClassTree* classTree;
   QCheckBox* chkSub;  // "含下级"
+  // The filter boxes; the names below are the bar's boxes. A double-click on
+  // "顾客" runs the client chooser.
+  BillboardFilterBar* filterBar;
   QLineEdit* EditCode;
   QComboBox *cmbAddress, *cmbType, *cmbStyle, *cmbPosition, *cmbRoute, *cmbSize;
   ChooserEdit* EditSaler;

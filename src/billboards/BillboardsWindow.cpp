@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "billboards/BillboardClasses.h"
+#include "billboards/BillboardFilterBar.h"
 #include "billboards/BillboardStore.h"
 #include "billboards/CustomColumns.h"
 #include "common/AppState.h"
@@ -36,33 +37,6 @@ namespace {
 const char* const kLayoutFile = "GGPMain.Txt";
 
 QString AppDir() { return Db() ? Db()->AppDir() : QString(); }
-
-// An editable filter list: the stored values as suggestions, any text typed.
-QComboBox* FilterCombo(QWidget* parent, const char* name, int width) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  c->setMinimumWidth(width);
-  c->setMaxVisibleItems(20);
-  return c;
-}
-
-QComboBox* ChoiceCombo(QWidget* parent, const char* name, const QStringList& items, int current) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
-  c->addItems(items);
-  c->setCurrentIndex(current);
-  return c;
-}
-
-void SetItems(QComboBox* c, const QStringList& items) {
-  const QString text = c->currentText();
-  c->clear();
-  c->addItem(QString());
-  c->addItems(items);
-  c->setEditText(text);
-}
 
 }  // namespace
 
@@ -91,13 +65,8 @@ BillboardsWindow::BillboardsWindow(QWidget* parent) : QDialog(parent) {
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->setSpacing(5);
-  auto* filterArea = new QFrame(right);
-  filterArea->setObjectName(QStringLiteral("filterArea"));
-  filterArea->setStyleSheet(
-      QStringLiteral("QFrame#filterArea { background: #F4F6F9; border: 1px solid #D5DBE3; "
-                     "border-radius: 3px; }"));
-  BuildFilters(filterArea);
-  rightLayout->addWidget(filterArea);
+  BuildFilters(right);
+  rightLayout->addWidget(filterBar);
 
   listGrid = new DataGrid(right);
   listGrid->setObjectName(QStringLiteral("DBGridEh1"));
@@ -198,59 +167,42 @@ BillboardsWindow::BillboardsWindow(QWidget* parent) : QDialog(parent) {
   resize(qMin(1280, avail.width()), avail.height() * 3 / 4);
 }
 
-void BillboardsWindow::BuildFilters(QWidget* area) {
-  auto* g = new QGridLayout(area);
-  g->setContentsMargins(8, 5, 8, 5);
-  g->setHorizontalSpacing(6);
-  g->setVerticalSpacing(4);
-  auto place = [&](int row, int col, const QString& label, QWidget* w) {
-    auto* l = new QLabel(label, area);
-    l->setBuddy(w);
-    g->addWidget(l, row, col * 2, Qt::AlignRight);
-    g->addWidget(w, row, col * 2 + 1);
-  };
-  EditCode = new QLineEdit(area);
-  EditCode->setObjectName(QStringLiteral("EditCode"));
-  cmbType = FilterCombo(area, "cmbType", 100);
-  cmbStyle = FilterCombo(area, "cmbStyle", 100);
-  cmbAddress = FilterCombo(area, "cmbAddress", 130);
-  cmbSize = FilterCombo(area, "cmbSize", 90);
-  cmbPosition = FilterCombo(area, "cmbPosition", 80);
-  cmbRoute = FilterCombo(area, "cmbRoute", 100);
-  cmbArea = FilterCombo(area, "cmbArea", 100);
-  cmbUseStu = ChoiceCombo(area, "cmbUseStu", UseStuItems(), UseEnabled);
-  cmbReserve = ChoiceCombo(area, "cmbReserve", ReserveItems(), ReserveIncluded);
-  cmbStu = ChoiceCombo(area, "cmbStu", StateItems(), StateAll);
-  chkMulti = new QCheckBox(QStringLiteral("支持打勾多选"), area);
-  chkMulti->setObjectName(QStringLiteral("chkMulti"));
-  cmdFilter = new QPushButton(QStringLiteral("过滤(&F)"), area);
+void BillboardsWindow::BuildFilters(QWidget* parent) {
+  using Box = BillboardFilterBar::Box;
+  filterBar = new BillboardFilterBar({{Box::Code, QStringLiteral("广告位编码")},
+                                      {Box::Type, QStringLiteral("类别")},
+                                      {Box::Style, QStringLiteral("样式")},
+                                      {Box::AddressOrName, QStringLiteral("地址/名称")},
+                                      {Box::Size, QStringLiteral("尺寸")},
+                                      {Box::Position, QStringLiteral("方位")},
+                                      {Box::Route, QStringLiteral("线路")},
+                                      {Box::Area, QStringLiteral("区域")},
+                                      {Box::UseStu, QStringLiteral("停用状态")},
+                                      {Box::Reserve, QStringLiteral("预留")},
+                                      {Box::State, QStringLiteral("状态"), StateItems()}},
+                                     parent);
+  EditCode = filterBar->code;
+  cmbType = filterBar->type;
+  cmbStyle = filterBar->style;
+  cmbAddress = filterBar->addressOrName;
+  cmbSize = filterBar->size;
+  cmbPosition = filterBar->position;
+  cmbRoute = filterBar->route;
+  cmbArea = filterBar->area;
+  cmbUseStu = filterBar->useStu;
+  cmbReserve = filterBar->reserve;
+  cmbStu = filterBar->state;
+  cmdFilter = new QPushButton(QStringLiteral("过滤(&F)"), filterBar);
   cmdFilter->setObjectName(QStringLiteral("cmdFilter"));
   cmdFilter->setAutoDefault(false);
-
-  place(0, 0, QStringLiteral("广告位编码"), EditCode);
-  place(0, 1, QStringLiteral("类别"), cmbType);
-  place(0, 2, QStringLiteral("样式"), cmbStyle);
-  place(0, 3, QStringLiteral("地址/名称"), cmbAddress);
-  place(0, 4, QStringLiteral("尺寸"), cmbSize);
-  place(1, 0, QStringLiteral("方位"), cmbPosition);
-  place(1, 1, QStringLiteral("线路"), cmbRoute);
-  place(1, 2, QStringLiteral("区域"), cmbArea);
-  place(1, 3, QStringLiteral("停用状态"), cmbUseStu);
-  place(1, 4, QStringLiteral("预留"), cmbReserve);
-  place(1, 5, QStringLiteral("状态"), cmbStu);
-  g->addWidget(cmdFilter, 0, 11);
-  g->addWidget(chkMulti, 0, 12);
-  g->setColumnStretch(13, 1);
+  filterBar->AddWidget(cmdFilter);
+  chkMulti = new QCheckBox(QStringLiteral("支持打勾多选"), filterBar);
+  chkMulti->setObjectName(QStringLiteral("chkMulti"));
+  filterBar->AddWidget(chkMulti);
 
   // "过滤(&F)", a choice in any list and Enter in any box reload the list.
   connect(cmdFilter, &QPushButton::clicked, this, [this] { NodeClicked(); });
-  connect(EditCode, &QLineEdit::returnPressed, this, [this] { NodeClicked(); });
-  for (QComboBox* c : {cmbType, cmbStyle, cmbAddress, cmbSize, cmbPosition, cmbRoute, cmbArea}) {
-    connect(c, &QComboBox::activated, this, [this] { NodeClicked(); });
-    connect(c->lineEdit(), &QLineEdit::returnPressed, this, [this] { NodeClicked(); });
-  }
-  for (QComboBox* c : {cmbUseStu, cmbReserve, cmbStu})
-    connect(c, &QComboBox::activated, this, [this] { NodeClicked(); });
+  connect(filterBar, &BillboardFilterBar::Changed, this, [this] { NodeClicked(); });
   connect(chkMulti, &QCheckBox::toggled, this, [this](bool on) {
     listGrid->SetColumnVisible(listGrid->ColumnIndex(QStringLiteral("SelectStu")), on);
   });
@@ -428,13 +380,7 @@ void BillboardsWindow::ApplyRemembered() {
 
 bool BillboardsWindow::ReadyTree() {
   if (!Db()) return false;
-  const BillboardSuggestions s = BillboardStore(*Db()).FilterSuggestions();
-  SetItems(cmbType, s.types);
-  SetItems(cmbStyle, s.styles);
-  SetItems(cmbAddress, s.areas);
-  SetItems(cmbSize, s.sizes);
-  SetItems(cmbPosition, s.positions);
-  SetItems(cmbRoute, s.routes);
+  filterBar->SetSuggestions(BillboardStore(*Db()).FilterSuggestions());
   treeReady_ = false;
   if (!classTree->ReadyTree()) return false;
   treeReady_ = true;
@@ -461,29 +407,15 @@ bool BillboardsWindow::HasScope() const {
 }
 
 ClassScope BillboardsWindow::CurrentScope() const {
-  if (const GoodsClass* c = classTree->SelectedClass()) return ClassScope::Subtree(c->Code);
+  if (const ClassRecord* c = classTree->SelectedClass()) return ClassScope::Subtree(c->Code);
   return ClassScope::All();
 }
 
-Filters BillboardsWindow::CurrentFilters() const {
-  Filters f;
-  f.code = EditCode->text();
-  f.type = cmbType->currentText();
-  f.style = cmbStyle->currentText();
-  f.addressOrName = cmbAddress->currentText();
-  f.size = cmbSize->currentText();
-  f.position = cmbPosition->currentText();
-  f.route = cmbRoute->currentText();
-  f.area = cmbArea->currentText();
-  f.useStu = cmbUseStu->currentIndex();
-  f.reserve = cmbReserve->currentIndex();
-  f.state = cmbStu->currentIndex();
-  return f;
-}
+Filters BillboardsWindow::CurrentFilters() const { return filterBar->Filter(); }
 
 void BillboardsWindow::NodeClicked() {
   if (!Db() || !HasScope()) return;
-  SetItems(cmbArea, BillboardStore(*Db()).AreasOf(CurrentScope()));
+  BillboardFilterBar::SetSuggestions(cmbArea, BillboardStore(*Db()).AreasOf(CurrentScope()));
   Reload();
   UpdateButtons();
 }
@@ -525,7 +457,7 @@ void BillboardsWindow::ShowRows(GridDataset rows, int keepId, const QList<int>& 
 }
 
 void BillboardsWindow::UpdateButtons() {
-  const GoodsClass* c = classTree->SelectedClass();
+  const ClassRecord* c = classTree->SelectedClass();
   const QTreeWidgetItem* node = classTree->currentItem();
   // New billboards go into classes without children only.
   cmdAdd->setEnabled(c && node && node->childCount() == 0);
@@ -545,7 +477,7 @@ QList<int> BillboardsWindow::HighlightedIds() const { return listGrid->SelectedI
 // ---------------------------------------------------------------- commands
 
 void BillboardsWindow::Add() {
-  const GoodsClass* c = classTree->SelectedClass();
+  const ClassRecord* c = classTree->SelectedClass();
   if (!c || !cmdAdd->isEnabled()) return;
   if (!Nav().EditBillboard(this, -1, c->Code)) return;
   Reload();

@@ -11,6 +11,7 @@
 
 class DataGrid;
 class BillboardClassTree;
+class BillboardFilterBar;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -115,6 +116,7 @@ class BillboardsWindow : public QDialog {
   // ---- controls
   BillboardClassTree* classTree;
   QWidget* pnlClassCommands;
+  BillboardFilterBar* filterBar;  // the boxes below are its boxes
   QLineEdit* EditCode;
   QComboBox *cmbType, *cmbStyle, *cmbAddress, *cmbSize, *cmbPosition, *cmbRoute, *cmbArea;
   QComboBox *cmbUseStu, *cmbReserve, *cmbStu;
@@ -134,7 +136,7 @@ class BillboardsWindow : public QDialog {
   void done(int result) override;
 
  private:
-  void BuildFilters(QWidget* area);
+  void BuildFilters(QWidget* parent);
   void BuildCommands(QWidget* bar);
   void DeclareColumns();
   void DeclareCollectedColumns();

@@ -22,6 +22,7 @@ struct CustomColumns {
   static constexpr int kCount = Schema::kCustomColumns;
   static constexpr int kDefaultWidth = 66;
   static constexpr int kNameLength = 20;
+  static constexpr int kValueLength = 100;  // TGGP.SelfDField<n>
 
   bool found = false;         // false: no settings row (or it could not be read)
   QList<CustomColumn> field;  // kCount entries; field[0] is column 1

@@ -16,6 +16,7 @@
 
 #include "billboards/BillboardStore.h"
 #include "billboards/RepairStore.h"
+#include "common/ui/FormKit.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
@@ -25,70 +26,7 @@
 namespace {
 
 const QDate kNoDate(1899, 12, 30);  // shown blank: the box is off
-// Blanks rather than underscores in the empty places of the mask.
-const char* const kAmountMask = "99999999.99;1; ";
 const QString kReadError = QStringLiteral("读取数据库发生错误！");
-
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  if (maxLength > 0) e->setMaxLength(maxLength);
-  return e;
-}
-
-QLineEdit* Shown(QWidget* parent, const char* name) {
-  QLineEdit* e = Edit(parent, name);
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::ClickFocus);  // Tab and Enter move between the typed fields
-  e->setStyleSheet(QStringLiteral("QLineEdit { background: #F4F6F9; }"));
-  return e;
-}
-
-QLineEdit* Amount(QWidget* parent, const char* name) {
-  QLineEdit* e = Edit(parent, name);
-  SetEditMask(e, QString::fromLatin1(kAmountMask));
-  e->setAlignment(Qt::AlignRight);
-  return e;
-}
-
-QToolButton* Picker(QWidget* parent, const char* name, const QString& hint) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(QStringLiteral("…"));
-  b->setToolTip(hint);
-  return b;
-}
-
-// A memo that takes at most maxLength characters.
-QPlainTextEdit* Memo(QWidget* parent, const char* name, int maxLength, int lines) {
-  auto* m = new QPlainTextEdit(parent);
-  m->setObjectName(QString::fromLatin1(name));
-  m->setTabChangesFocus(true);
-  m->setFixedHeight(m->fontMetrics().lineSpacing() * lines + 12);
-  QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, maxLength] {
-    const QString text = m->toPlainText();
-    if (text.size() <= maxLength) return;
-    m->setPlainText(text.left(maxLength));
-    m->moveCursor(QTextCursor::End);
-  });
-  return m;
-}
-
-QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
-  auto* w = new QWidget(parent);
-  auto* h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(3);
-  for (QWidget* x : widgets)
-    h->addWidget(x, qobject_cast<QLineEdit*>(x) || qobject_cast<QDateEdit*>(x) ? 1 : 0);
-  return w;
-}
-
-QLabel* Caption(QWidget* parent, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return l;
-}
 
 }  // namespace
 
@@ -96,180 +34,125 @@ RepairEditor::RepairEditor(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmXZEdit"));
   setWindowTitle(QStringLiteral("新增/修改休整信息"));
 
-  // ---- the billboard
-  auto* boardBox = new QGroupBox(QStringLiteral("广告位"), this);
-  EditCode = Shown(boardBox, "EditCode");
-  EditArea = Shown(boardBox, "EditArea");
-  EditAddress = Shown(boardBox, "EditAddress");
-  cmdChooseBillboard = Picker(boardBox, "cmdSelGGP", QStringLiteral("选择休整的广告位"));
-  for (QLineEdit* e : {EditCode, EditArea, EditAddress}) {
-    e->installEventFilter(this);
-    e->setToolTip(QStringLiteral("双击选择广告位"));
-  }
-  auto* bg = new QGridLayout(boardBox);
-  bg->setContentsMargins(10, 8, 10, 8);
-  bg->setHorizontalSpacing(8);
-  bg->addWidget(Caption(boardBox, QStringLiteral("广告位编码")), 0, 0);
-  bg->addWidget(Row(boardBox, {EditCode, cmdChooseBillboard}), 0, 1);
-  bg->addWidget(Caption(boardBox, QStringLiteral("所属区域")), 0, 2);
-  bg->addWidget(EditArea, 0, 3);
-  bg->addWidget(Caption(boardBox, QStringLiteral("广告位地址")), 1, 0);
-  bg->addWidget(EditAddress, 1, 1, 1, 3);
-  bg->setColumnStretch(1, 1);
-  bg->setColumnStretch(3, 1);
-
-  // ---- the job
-  auto* jobBox = new QGroupBox(QStringLiteral("休整信息"), this);
-  EditOcrTime = Shown(jobBox, "EditOcrTime");
-  cmbOpName = new QComboBox(jobBox);
-  cmbOpName->setObjectName(QStringLiteral("cmbOpName"));
-  cmbOpName->setEditable(true);
-  cmbOpName->setInsertPolicy(QComboBox::NoInsert);
-  cmbOpName->lineEdit()->setMaxLength(Repairs::kShortText);
-  cmbSGType = new QComboBox(jobBox);
-  cmbSGType->setObjectName(QStringLiteral("cmbSGType"));
-  cmbSGType->addItems(Repairs::SGTypes());
-  cmbSGStu = new QComboBox(jobBox);
-  cmbSGStu->setObjectName(QStringLiteral("cmbSGStu"));
-  cmbSGStu->addItems(Repairs::SGStus());
-  EditProv = Shown(jobBox, "EditProv");
-  cmdSelProv = Picker(jobBox, "cmdSelProv", QStringLiteral("选择受托单位"));
-  EditZXR = Shown(jobBox, "EditZXR");
-  cmdSelZXR = Picker(jobBox, "cmdSelZXR", QStringLiteral("选择执行人"));
-  EditSGContractNo = Edit(jobBox, "EditSGContractNo", Repairs::kShortText);
-  auto dateBox = [jobBox, this](const char* name, QCheckBox** check, QDateEdit** box) {
-    *check = new QCheckBox(jobBox);
-    (*check)->setObjectName(QStringLiteral("chk") + QString::fromLatin1(name));
-    *box = new QDateEdit(jobBox);
-    (*box)->setObjectName(QStringLiteral("dt") + QString::fromLatin1(name));
-    (*box)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    (*box)->setCalendarPopup(true);
-    (*box)->setMinimumDate(kNoDate);
-    (*box)->setSpecialValueText(QStringLiteral(" "));
-    (*box)->setMinimumWidth(110);
-    QCheckBox* c = *check;
-    QDateEdit* d = *box;
-    connect(c, &QCheckBox::clicked, this, [this, c, d] { DateTicked(c, d); });
-    return Row(jobBox, {c, d});
-  };
-  QWidget* xzDate = dateBox("XZDate", &chkRepairDate, &dtRepairDate);
-  QWidget* finDate = dateBox("FinDate", &chkFinDate, &dtFinDate);
-  QWidget* yshgDate = dateBox("YSHGDate", &chkYSHGDate, &dtYSHGDate);
-  QWidget* qdDate = dateBox("ContractQDDate", &chkContractQDDate, &dtContractQDDate);
-  memRepairContent = Memo(jobBox, "memXZContent", Repairs::kMemoLength, 3);
-
-  auto* jg = new QGridLayout(jobBox);
-  jg->setContentsMargins(10, 8, 10, 8);
-  jg->setHorizontalSpacing(8);
-  jg->setVerticalSpacing(6);
-  auto pair = [jg, jobBox](int row, int col, const QString& caption, QWidget* field) {
-    jg->addWidget(Caption(jobBox, caption), row, col * 2);
-    jg->addWidget(field, row, col * 2 + 1);
-  };
-  pair(0, 0, QStringLiteral("登记时间"), EditOcrTime);
-  pair(0, 1, QStringLiteral("登记人"), cmbOpName);
-  pair(0, 2, QStringLiteral("业务类别"), cmbSGType);
-  pair(1, 0, QStringLiteral("休整时间"), xzDate);
-  pair(1, 1, QStringLiteral("受托单位"), Row(jobBox, {EditProv, cmdSelProv}));
-  pair(1, 2, QStringLiteral("施工进度"), cmbSGStu);
-  pair(2, 0, QStringLiteral("施工合同号"), EditSGContractNo);
-  pair(2, 1, QStringLiteral("施工合同签订日"), qdDate);
-  pair(2, 2, QStringLiteral("执行人"), Row(jobBox, {EditZXR, cmdSelZXR}));
-  pair(3, 0, QStringLiteral("完成日期"), finDate);
-  pair(3, 1, QStringLiteral("验收合格日"), yshgDate);
-  auto* contentCaption = Caption(jobBox, QStringLiteral("休整内容"));
-  contentCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  contentCaption->setStyleSheet(QStringLiteral("QLabel { color: #B00020; padding-top: 4px; }"));
-  contentCaption->setToolTip(QStringLiteral("必填"));
-  jg->addWidget(contentCaption, 4, 0);
-  jg->addWidget(memRepairContent, 4, 1, 1, 5);
-  for (int c : {1, 3, 5}) jg->setColumnStretch(c, 1);
-
-  // ---- cost and payments
-  auto* payBox = new QGroupBox(QStringLiteral("费用及付款进度"), this);
-  EditTotal = Amount(payBox, "EditTotal");
-  EditTotal->setToolTip(QStringLiteral("休整费用按整数保存"));
-  EditPayment1 = Amount(payBox, "EditFK1");
-  EditPayment2 = Amount(payBox, "EditFK2");
-  EditPayment3 = Amount(payBox, "EditFK3");
-  EditPayment4 = Amount(payBox, "EditFK4");
-  EditPaidTotal = Shown(payBox, "EditFKTotal");
-  EditPaidTotal->setAlignment(Qt::AlignRight);
-  auto* pg = new QGridLayout(payBox);
-  pg->setContentsMargins(10, 8, 10, 8);
-  pg->setHorizontalSpacing(8);
-  pg->setVerticalSpacing(6);
-  auto payPair = [pg, payBox](int row, int col, const QString& caption, QWidget* field) {
-    pg->addWidget(Caption(payBox, caption), row, col * 2);
-    pg->addWidget(field, row, col * 2 + 1);
-  };
-  payPair(0, 0, QStringLiteral("休整费用"), EditTotal);
-  payPair(0, 1, QStringLiteral("第一笔付款"), EditPayment1);
-  payPair(0, 2, QStringLiteral("第二笔付款"), EditPayment2);
-  payPair(1, 0, QStringLiteral("已付合计"), EditPaidTotal);
-  payPair(1, 1, QStringLiteral("第三笔付款"), EditPayment3);
-  payPair(1, 2, QStringLiteral("第四笔付款"), EditPayment4);
-  for (int c : {1, 3, 5}) pg->setColumnStretch(c, 1);
-
-  // ---- texts
-  auto* textBox = new QGroupBox(QStringLiteral("其它"), this);
-  memFBContent = Memo(textBox, "memFBContent", Repairs::kMemoLength, 2);
-  memDesp = Memo(textBox, "memDesp", Repairs::kMemoLength, 2);
-  auto* tg = new QGridLayout(textBox);
-  tg->setContentsMargins(10, 8, 10, 8);
-  tg->setHorizontalSpacing(8);
-  auto* fbCaption = Caption(textBox, QStringLiteral("发布内容"));
-  auto* despCaption = Caption(textBox, QStringLiteral("备    注"));
-  for (QLabel* l : {fbCaption, despCaption}) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  tg->addWidget(fbCaption, 0, 0);
-  tg->addWidget(memFBContent, 0, 1);
-  tg->addWidget(despCaption, 1, 0);
-  tg->addWidget(memDesp, 1, 1);
-  tg->setColumnStretch(1, 1);
-
-  cmdSave = new QPushButton(QStringLiteral("保存(&S)"), this);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdCancel = new QPushButton(QStringLiteral("取消(&X)"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  for (QPushButton* b : {cmdSave, cmdCancel}) {
-    b->setAutoDefault(false);
-    b->setMinimumWidth(90);
-  }
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdSave);
-  buttons->addWidget(cmdCancel);
-
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
   layout->setSpacing(8);
-  layout->addWidget(boardBox);
-  layout->addWidget(jobBox);
-  layout->addWidget(payBox);
-  layout->addWidget(textBox);
+  layout->addWidget(BuildBoardSection());
+  layout->addWidget(BuildJobSection());
+  layout->addWidget(BuildPaymentSection());
+  layout->addWidget(BuildTextSection());
   layout->addStretch(1);
-  layout->addLayout(buttons);
+  const FormKit::SaveCancelBar bar = FormKit::AddSaveCancelBar(
+      this, QStringLiteral("保存(&S)"), QStringLiteral("cmdSave"), [this] { return SaveData(); });
+  cmdSave = bar.save;
+  cmdCancel = bar.cancel;
+  layout->addLayout(bar.layout);
 
-  // The labels sit beside their boxes, so a click on one goes to its box.
-  for (QGridLayout* g : {bg, jg, pg, tg})
-    for (int i = 0; i < g->count(); ++i)
-      if (auto* l = qobject_cast<QLabel*>(g->itemAt(i)->widget()); l && i + 1 < g->count())
-        l->setBuddy(g->itemAt(i + 1)->widget());
+  ConnectCommands();
+  InstallEnterAsTab(this);
+  resize(820, 0);
+}
 
+QWidget* RepairEditor::BuildBoardSection() {
+  auto* box = new QGroupBox(QStringLiteral("广告位"), this);
+  EditCode = FormKit::ShownField(box, "EditCode");
+  EditArea = FormKit::ShownField(box, "EditArea");
+  EditAddress = FormKit::ShownField(box, "EditAddress");
+  cmdChooseBillboard = FormKit::PickerButton(box, "cmdSelGGP", QStringLiteral("选择休整的广告位"));
+  for (QLineEdit* e : {EditCode, EditArea, EditAddress}) {
+    e->installEventFilter(this);  // a double-click chooses the billboard
+    e->setToolTip(QStringLiteral("双击选择广告位"));
+  }
+  FormKit::FormGrid form(box, 2);
+  form.Field(QStringLiteral("广告位编码"), FormKit::Row(box, {EditCode, cmdChooseBillboard}, {1}))
+      .Field(QStringLiteral("所属区域"), EditArea)
+      .Field(QStringLiteral("广告位地址"), EditAddress, 2);
+  return box;
+}
+
+// A date that a tick box switches on and off.
+QWidget* RepairEditor::OptionalDate(QWidget* parent, const char* name, QCheckBox** check,
+                                    QDateEdit** date) {
+  *check = new QCheckBox(parent);
+  (*check)->setObjectName(QStringLiteral("chk") + QString::fromLatin1(name));
+  *date = FormKit::DateBox(parent, qPrintable(QStringLiteral("dt") + QString::fromLatin1(name)));
+  (*date)->setMinimumWidth(110);
+  QCheckBox* c = *check;
+  QDateEdit* d = *date;
+  connect(c, &QCheckBox::clicked, this, [this, c, d] { DateTicked(c, d); });
+  return FormKit::Row(parent, {c, d}, {0, 1});
+}
+
+QWidget* RepairEditor::BuildJobSection() {
+  auto* box = new QGroupBox(QStringLiteral("休整信息"), this);
+  EditOcrTime = FormKit::ShownField(box, "EditOcrTime");
+  cmbOpName = FormKit::SuggestionBox(box, "cmbOpName", Repairs::kShortText);
+  cmbSGType = FormKit::ChoiceList(box, "cmbSGType", Repairs::SGTypes());
+  cmbSGStu = FormKit::ChoiceList(box, "cmbSGStu", Repairs::SGStus());
+  EditProv = FormKit::ShownField(box, "EditProv");
+  cmdSelProv = FormKit::PickerButton(box, "cmdSelProv", QStringLiteral("选择受托单位"));
+  EditZXR = FormKit::ShownField(box, "EditZXR");
+  cmdSelZXR = FormKit::PickerButton(box, "cmdSelZXR", QStringLiteral("选择执行人"));
+  EditSGContractNo = FormKit::LineEdit(box, "EditSGContractNo", Repairs::kShortText);
+  memRepairContent = FormKit::Memo(box, "memXZContent", Repairs::kMemoLength, 3);
+
+  FormKit::FormGrid form(box, 3);
+  form.Field(QStringLiteral("登记时间"), EditOcrTime)
+      .Field(QStringLiteral("登记人"), cmbOpName)
+      .Field(QStringLiteral("业务类别"), cmbSGType)
+      .Field(QStringLiteral("休整时间"), OptionalDate(box, "XZDate", &chkRepairDate, &dtRepairDate))
+      .Field(QStringLiteral("受托单位"), FormKit::Row(box, {EditProv, cmdSelProv}, {1}))
+      .Field(QStringLiteral("施工进度"), cmbSGStu)
+      .Field(QStringLiteral("施工合同号"), EditSGContractNo)
+      .Field(QStringLiteral("施工合同签订日"),
+             OptionalDate(box, "ContractQDDate", &chkContractQDDate, &dtContractQDDate))
+      .Field(QStringLiteral("执行人"), FormKit::Row(box, {EditZXR, cmdSelZXR}, {1}))
+      .Field(QStringLiteral("完成日期"), OptionalDate(box, "FinDate", &chkFinDate, &dtFinDate))
+      .Field(QStringLiteral("验收合格日"), OptionalDate(box, "YSHGDate", &chkYSHGDate, &dtYSHGDate))
+      .NextLine()
+      .Required(QStringLiteral("休整内容"), memRepairContent, 3);
+  return box;
+}
+
+QWidget* RepairEditor::BuildPaymentSection() {
+  auto* box = new QGroupBox(QStringLiteral("费用及付款进度"), this);
+  EditTotal = FormKit::MaskedNumberBox(box, "EditTotal");
+  EditTotal->setToolTip(QStringLiteral("休整费用按整数保存"));
+  EditPayment1 = FormKit::MaskedNumberBox(box, "EditFK1");
+  EditPayment2 = FormKit::MaskedNumberBox(box, "EditFK2");
+  EditPayment3 = FormKit::MaskedNumberBox(box, "EditFK3");
+  EditPayment4 = FormKit::MaskedNumberBox(box, "EditFK4");
+  EditPaidTotal = FormKit::ShownField(box, "EditFKTotal");
+  EditPaidTotal->setAlignment(Qt::AlignRight);
+  FormKit::FormGrid form(box, 3);
+  form.Field(QStringLiteral("休整费用"), EditTotal)
+      .Field(QStringLiteral("第一笔付款"), EditPayment1)
+      .Field(QStringLiteral("第二笔付款"), EditPayment2)
+      .Field(QStringLiteral("已付合计"), EditPaidTotal)
+      .Field(QStringLiteral("第三笔付款"), EditPayment3)
+      .Field(QStringLiteral("第四笔付款"), EditPayment4);
+  return box;
+}
+
+QWidget* RepairEditor::BuildTextSection() {
+  auto* box = new QGroupBox(QStringLiteral("其它"), this);
+  memFBContent = FormKit::Memo(box, "memFBContent", Repairs::kMemoLength, 2);
+  memDesp = FormKit::Memo(box, "memDesp", Repairs::kMemoLength, 2);
+  FormKit::FormGrid form(box, 1);
+  form.Field(QStringLiteral("发布内容"), memFBContent).Field(QStringLiteral("备    注"), memDesp);
+  return box;
+}
+
+void RepairEditor::ConnectCommands() {
   connect(cmdChooseBillboard, &QToolButton::clicked, this, &RepairEditor::ChooseBoard);
   connect(cmdSelProv, &QToolButton::clicked, this, &RepairEditor::ChooseContractor);
   connect(cmdSelZXR, &QToolButton::clicked, this, &RepairEditor::ChooseExecutor);
   for (QLineEdit* e : {EditPayment1, EditPayment2, EditPayment3, EditPayment4})
     connect(e, &QLineEdit::editingFinished, this, &RepairEditor::RecalcPaid);
   connect(EditTotal, &QLineEdit::editingFinished, this, &RepairEditor::RoundCost);
-  connect(cmdSave, &QPushButton::clicked, this, [this] { SaveData(); });
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  InstallEnterAsTab(this);
-
   cmdChooseBillboard->setEnabled(Nav().Offered(Navigator::Destination::Billboards));
   cmdSelProv->setEnabled(Nav().Offered(Navigator::Destination::MasterData));
   cmdSelZXR->setEnabled(Nav().Offered(Navigator::Destination::MasterData));
-  resize(820, 0);
 }
 
 bool RepairEditor::ReadyData() {
@@ -434,8 +317,7 @@ bool RepairEditor::SaveData() {
     return false;
   }
   SelID = r.id;
-  IsCancel = false;
-  accept();
+  IsCancel = false;  // the save bar closes the editor
   return true;
 }
 

@@ -62,6 +62,12 @@ class RepairEditor : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QWidget* BuildBoardSection();
+  QWidget* BuildJobSection();
+  QWidget* BuildPaymentSection();
+  QWidget* BuildTextSection();
+  QWidget* OptionalDate(QWidget* parent, const char* name, QCheckBox** check, QDateEdit** date);
+  void ConnectCommands();
   void FillForm(const Repairs::Record& r);
   void SetDate(QCheckBox* check, QDateEdit* box, double dayNumber);
   double DateValue(const QCheckBox* check, const QDateEdit* box) const;

@@ -37,7 +37,7 @@ bool SupplierClassChooser::ReadyDataProv() {
 
 void SupplierClassChooser::Select() {
   QTreeWidgetItem* node = tvClass->currentItem();
-  const Suppliers::GoodsClass* c = tvClass->ClassOf(node);
+  const ClassRecord* c = tvClass->ClassOf(node);
   if (!c) return;
   if (node->childCount() > 0) {
     ShowWarning(this, QStringLiteral("请选择下级分类！"));

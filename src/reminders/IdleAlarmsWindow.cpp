@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "billboards/BillboardFilterBar.h"
 #include "billboards/BillboardStatusWindow.h"
 #include "billboards/BillboardStore.h"
 #include "common/grid/DataGrid.h"
@@ -16,32 +17,30 @@ IdleAlarmsWindow::IdleAlarmsWindow(QWidget* parent) : ListWindow(parent) {
   setWindowTitle(QStringLiteral("广告位空闲报警提示"));
 
   ListPanel* p = Panel();
-  EditCode = p->AddFilterEdit(QStringLiteral("编码"), 90);
-  EditCode->setObjectName(QStringLiteral("EditCode"));
-  cmbPlace = AddSuggestionBox(p, QStringLiteral("cmbPlace"), QStringLiteral("位置"), 130);
-  cmbPlace->setToolTip(QStringLiteral("地址或区域"));
-  cmbType = AddSuggestionBox(p, QStringLiteral("cmbType"), QStringLiteral("类型"), 100);
-  cmbStyle = AddSuggestionBox(p, QStringLiteral("cmbStyle"), QStringLiteral("样式"), 100);
-  cmbSize = AddSuggestionBox(p, QStringLiteral("cmbSize"), QStringLiteral("尺寸"), 90);
-  p->NewFilterRow();
-  EditSaler = new ChooserEdit(this);
-  EditSaler->setObjectName(QStringLiteral("EditSaler"));
-  EditSaler->setFixedWidth(80);
-  EditSaler->setToolTip(QStringLiteral("双击或点击右侧按钮选择业务员"));
-  EditSaler->AddTo(p, QStringLiteral("业务员"));
-  cmbPosition = AddSuggestionBox(p, QStringLiteral("cmbPosition"), QStringLiteral("方位"), 70);
-  cmbRoute = AddSuggestionBox(p, QStringLiteral("cmbRoute"), QStringLiteral("线路"), 100);
-  cmbReserve = p->AddFilterCombo(QStringLiteral("预留"), BillboardStatus::ReserveItems());
-  cmbReserve->setObjectName(QStringLiteral("cmbReserve"));
-
-  // Enter in a box and a choice in a list run the query.
-  connect(EditSaler, &QLineEdit::returnPressed, p, &ListPanel::RunQuery);
-  for (QComboBox* c : {cmbPlace, cmbType, cmbStyle, cmbSize, cmbPosition, cmbRoute}) {
-    connect(c, &QComboBox::activated, p, &ListPanel::RunQuery);
-    connect(c->lineEdit(), &QLineEdit::returnPressed, p, &ListPanel::RunQuery);
-  }
+  // Enter in a box, a choice in a list and a chosen name run the query.
+  using Box = BillboardFilterBar::Box;
+  filterBar = new BillboardFilterBar({{Box::Code, QStringLiteral("编码")},
+                                      {Box::Place, QStringLiteral("位置")},
+                                      {Box::Type, QStringLiteral("类型")},
+                                      {Box::Style, QStringLiteral("样式")},
+                                      {Box::Size, QStringLiteral("尺寸")},
+                                      {Box::Saler, QStringLiteral("业务员")},
+                                      {Box::Position, QStringLiteral("方位")},
+                                      {Box::Route, QStringLiteral("线路")},
+                                      {Box::Reserve, QStringLiteral("预留")}},
+                                     p);
+  filterBar->PlaceIn(p);
+  EditCode = filterBar->code;
+  cmbPlace = filterBar->place;
+  cmbType = filterBar->type;
+  cmbStyle = filterBar->style;
+  cmbSize = filterBar->size;
+  EditSaler = filterBar->saler;
+  cmbPosition = filterBar->position;
+  cmbRoute = filterBar->route;
+  cmbReserve = filterBar->reserve;
+  connect(filterBar, &BillboardFilterBar::Changed, p, &ListPanel::RunQuery);
   p->SetReadErrorText(QString());  // an empty list, no message
-  connect(EditSaler, &ChooserEdit::ChooseRequested, this, [this] { ChooseSaler(); });
 
   cmdDetail = p->AddCommand(QStringLiteral("广告位详情"), [this] { ShowDetail(); });
   cmdContract = p->AddCommand(QStringLiteral("广告位最新合同"), [this] { ShowLatestContract(); });
@@ -94,13 +93,7 @@ QSize IdleAlarmsWindow::sizeHint() const { return ChildSize({1130, 720}); }
 
 bool IdleAlarmsWindow::ReadyData() {
   if (!Db()) return false;
-  const BillboardSuggestions s = BillboardStore(*Db()).FilterSuggestions();
-  SetSuggestions(cmbPlace, s.areas);
-  SetSuggestions(cmbType, s.types);
-  SetSuggestions(cmbStyle, s.styles);
-  SetSuggestions(cmbSize, s.sizes);
-  SetSuggestions(cmbPosition, s.positions);
-  SetSuggestions(cmbRoute, s.routes);
+  filterBar->SetSuggestions(BillboardStore(*Db()).FilterSuggestions());
   cmbReserve->setCurrentIndex(BillboardStatus::ReserveIncluded);
   ListWindow::ReadyData();
   return true;
@@ -111,19 +104,7 @@ bool IdleAlarmsWindow::LoadRows(GridDataset* rows, QString* error) {
   return BillboardStore(*Db()).LoadIdleAlarms(CurrentFilters(), rows, error);
 }
 
-BillboardFilter IdleAlarmsWindow::CurrentFilters() const {
-  BillboardFilter f;
-  f.code = EditCode->text();
-  f.place = cmbPlace->currentText();
-  f.type = cmbType->currentText();
-  f.style = cmbStyle->currentText();
-  f.size = cmbSize->currentText();
-  f.saler = EditSaler->text();
-  f.position = cmbPosition->currentText();
-  f.route = cmbRoute->currentText();
-  f.reserve = cmbReserve->currentIndex();
-  return f;
-}
+BillboardFilter IdleAlarmsWindow::CurrentFilters() const { return filterBar->Filter(); }
 
 void IdleAlarmsWindow::ShowDetail() {
   const int id = Grid()->CurrentId();
@@ -143,12 +124,4 @@ void IdleAlarmsWindow::AddToCart() {
 void IdleAlarmsWindow::ShowSchedule() {
   const int id = Grid()->CurrentId();
   if (id > 0) Nav().ShowScheduleChart(this, id);
-}
-
-void IdleAlarmsWindow::ChooseSaler() {
-  int id = 0;
-  QString name;
-  if (!Nav().ChooseStaff(this, &id, &name)) return;
-  EditSaler->setText(name);
-  Panel()->RunQuery();
 }

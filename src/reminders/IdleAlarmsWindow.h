@@ -5,6 +5,7 @@
 #include "billboards/BillboardFilter.h"
 #include "common/grid/ListWindow.h"
 
+class BillboardFilterBar;
 class ChooserEdit;
 class QComboBox;
 class QLineEdit;
@@ -26,9 +27,9 @@ class IdleAlarmsWindow : public ListWindow {
   void ShowSchedule();        // "广告位发布排期状态", double-click on a row
   void ShowLatestContract();  // "广告位最新合同"
   void AddToCart();           // "+购物车": the current billboard
-  void ChooseSaler();
 
-  // ---- controls
+  // ---- controls: the filter bar and, by name, its boxes
+  BillboardFilterBar* filterBar;
   QLineEdit* EditCode;
   QComboBox *cmbPlace, *cmbType, *cmbStyle, *cmbSize, *cmbPosition, *cmbRoute;
   ChooserEdit* EditSaler;

@@ -67,7 +67,7 @@ TEST(BillboardClassCodes, RootsStoredWithoutParentCodeCount) {
   EXPECT_EQ(BillboardClassStore(f.Dm()).NextCode(QString(), &error), "0005");
 }
 
-class ClassTreeTest : public ::testing::Test {
+class BillboardClassTreeTest : public ::testing::Test {
  protected:
   // 0001 城区 > 00010001 东区 > 000100010001 主干道; 0002 郊区 (no children).
   void Fill() {
@@ -89,7 +89,7 @@ class ClassTreeTest : public ::testing::Test {
   ScriptedPrompter prompt;
 };
 
-TEST_F(ClassTreeTest, EmptyTableShowsAllOnlyAndTheFirstRootIs0001) {
+TEST_F(BillboardClassTreeTest, EmptyTableShowsAllOnlyAndTheFirstRootIs0001) {
   BillboardClassTree tree(BillboardClassTree::Kind::Management);
   ASSERT_TRUE(tree.ReadyTree());
   EXPECT_EQ(NodeTexts(tree), QStringList{"全部"});
@@ -104,14 +104,14 @@ TEST_F(ClassTreeTest, EmptyTableShowsAllOnlyAndTheFirstRootIs0001) {
   EXPECT_EQ(NodeTexts(tree), (QStringList{"全部", "户外大牌"}));
 }
 
-TEST_F(ClassTreeTest, LoadsThreeLevelsAndSelectsTheFirstClass) {
+TEST_F(BillboardClassTreeTest, LoadsThreeLevelsAndSelectsTheFirstClass) {
   Fill();
   BillboardClassTree management(BillboardClassTree::Kind::Management);
   ASSERT_TRUE(management.ReadyTree());
   EXPECT_EQ(NodeTexts(management), (QStringList{"全部", "城区", "东区", "主干道", "郊区"}));
   ASSERT_NE(management.SelectedClass(), nullptr);
   EXPECT_EQ(management.SelectedClass()->Code, "0001");
-  const GoodsClass* leaf = BillboardClassTree::ClassOf(management.FindClass("000100010001"));
+  const ClassRecord* leaf = BillboardClassTree::ClassOf(management.FindClass("000100010001"));
   ASSERT_NE(leaf, nullptr);
   EXPECT_EQ(leaf->ParCode, "00010001");
   EXPECT_EQ(leaf->Level, 2);
@@ -126,7 +126,7 @@ TEST_F(ClassTreeTest, LoadsThreeLevelsAndSelectsTheFirstClass) {
   EXPECT_EQ(picker.currentItem(), picker.topLevelItem(0));
 }
 
-TEST_F(ClassTreeTest, ChildrenGetTheNextCodeAndTheThirdLevelRefuses) {
+TEST_F(BillboardClassTreeTest, ChildrenGetTheNextCodeAndTheThirdLevelRefuses) {
   Fill();
   for (int n = 2; n <= 9; ++n) AddClass(f, "0001" + Code(n), QStringLiteral("区%1").arg(n), 1);
   BillboardClassTree tree(BillboardClassTree::Kind::Management);
@@ -155,7 +155,7 @@ TEST_F(ClassTreeTest, ChildrenGetTheNextCodeAndTheThirdLevelRefuses) {
   EXPECT_EQ(Stored("select count(*) from TGGPClass where length(TypeCode) > 12"), "0");
 }
 
-TEST_F(ClassTreeTest, NamesAreCutTo30AndStoredAsTyped) {
+TEST_F(BillboardClassTreeTest, NamesAreCutTo30AndStoredAsTyped) {
   Fill();
   BillboardClassTree tree(BillboardClassTree::Kind::Management);
   ASSERT_TRUE(tree.ReadyTree());
@@ -179,7 +179,7 @@ TEST_F(ClassTreeTest, NamesAreCutTo30AndStoredAsTyped) {
             "O'Brien 路'); drop table TGGP;");
 }
 
-TEST_F(ClassTreeTest, DeleteRefusesParentsAndDeletesUsedLeavesAfterConfirmation) {
+TEST_F(BillboardClassTreeTest, DeleteRefusesParentsAndDeletesUsedLeavesAfterConfirmation) {
   Fill();
   f.Exec("insert into TGGP (ClassCode, GGPCode) values ('0002', 'JQ0001')");
   BillboardClassTree tree(BillboardClassTree::Kind::Management);
@@ -210,7 +210,7 @@ TEST_F(ClassTreeTest, DeleteRefusesParentsAndDeletesUsedLeavesAfterConfirmation)
   EXPECT_TRUE(prompt.Log().isEmpty()) << "commands act on classes only";
 }
 
-TEST_F(ClassTreeTest, DatabaseErrorsShowTheirNumberAndLeaveTheTreeAlone) {
+TEST_F(BillboardClassTreeTest, DatabaseErrorsShowTheirNumberAndLeaveTheTreeAlone) {
   Fill();
   struct Case {
     const char* trigger;  // makes the command's write fail
@@ -245,7 +245,7 @@ TEST_F(ClassTreeTest, DatabaseErrorsShowTheirNumberAndLeaveTheTreeAlone) {
             "0001城区,00010001东区,000100010001主干道,0002郊区");
 }
 
-TEST_F(ClassTreeTest, ReadErrorsShowTheirNumber) {
+TEST_F(BillboardClassTreeTest, ReadErrorsShowTheirNumber) {
   Fill();
   BillboardClassTree tree(BillboardClassTree::Kind::Management);
   ASSERT_TRUE(tree.ReadyTree());
@@ -267,7 +267,7 @@ TEST_F(ClassTreeTest, ReadErrorsShowTheirNumber) {
   EXPECT_EQ(prompt.LastText(), "读取数据出现错误。");
 }
 
-TEST_F(ClassTreeTest, CommandBarButtonsRunTheCommands) {
+TEST_F(BillboardClassTreeTest, CommandBarButtonsRunTheCommands) {
   BillboardClassTree tree(BillboardClassTree::Kind::Management);
   ASSERT_TRUE(tree.ReadyTree());
   QWidget* bar = tree.CreateCommandBar(nullptr);
@@ -281,7 +281,7 @@ TEST_F(ClassTreeTest, CommandBarButtonsRunTheCommands) {
   EXPECT_EQ(Stored("select TypeName from TGGPClass"), "根");
 }
 
-TEST_F(ClassTreeTest, PickerAcceptsLeavesOrAnyClass) {
+TEST_F(BillboardClassTreeTest, PickerAcceptsLeavesOrAnyClass) {
   Fill();
   struct Case {
     bool canSelectMain;

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "billboards/BillboardClasses.h"
+#include "billboards/BillboardFilterBar.h"
 #include "billboards/BillboardStatusFixture.h"
 #include "billboards/BillboardStatusWindow.h"
 #include "common/grid/DataGrid.h"
@@ -95,11 +96,10 @@ TEST_F(BillboardStatusWindowTest, TreeSortedWithFirstClassSelected) {
   auto* tree = w->classTree;
   ASSERT_GE(tree->topLevelItemCount(), 3);
   EXPECT_EQ(tree->topLevelItem(0), tree->AllNode());
+  // By pinyin, as a Chinese reader sorts (杭 hang before 上 shang), not by code point.
   QStringList roots;
   for (int i = 1; i < tree->topLevelItemCount(); ++i) roots << tree->topLevelItem(i)->text(0);
-  QStringList sorted = roots;
-  sorted.sort();
-  EXPECT_EQ(roots, sorted);
+  EXPECT_EQ(roots, (QStringList{"杭州", "上海"}));
   ASSERT_NE(tree->SelectedClass(), nullptr);
   EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
   // The list shows the selected class.
@@ -108,6 +108,7 @@ TEST_F(BillboardStatusWindowTest, TreeSortedWithFirstClassSelected) {
   // "含下级" off: the parent's own billboards only.
   Board("K", {{"ClassCode", "00010001"}});
   tree->setCurrentItem(tree->FindClass("0001"));
+  w->ReadyClassData();
   EXPECT_EQ(ShownCodes(*w), (QStringList{"B", "K"}));
   w->chkSub->setChecked(false);
   EXPECT_EQ(ShownCodes(*w), QStringList{"B"});

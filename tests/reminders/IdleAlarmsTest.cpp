@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "billboards/BillboardFilterBar.h"
 #include "billboards/BillboardStatusFixture.h"
 #include "billboards/BillboardStatusWindow.h"
 #include "billboards/BillboardStore.h"
