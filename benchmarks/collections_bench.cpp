@@ -2,7 +2,8 @@
 // 40 salespeople, three instalments each, receipts on most): the contract
 // list "全部", collection tracking "全部" with received sums, the open amount,
 // the newest work state and the next instalment, and the cost list, each
-// loaded as the window loads it, next to a bare read of the contract rows.
+// loaded as the window loads it, next to a bare read of the same contract
+// columns without joins.
 //
 // The company is generated once into the temporary folder and kept
 // (KORVAN_COLLECTIONS_BENCH_DIR names another folder).
@@ -43,8 +44,8 @@ bool Generate(Database& db) {
   Transaction t(db);
   QSqlQuery client(db.Connection()), staff(db.Connection()), contract(db.Connection()),
       receipt(db.Connection()), instalment(db.Connection());
-  client.prepare("insert into TBuy (ID, Name, ClientType, UserType) values (?, ?, 1, 0)");
-  staff.prepare("insert into TEmployee (ID, Name, Code, WorkStu) values (?, ?, ?, 1)");
+  client.prepare("insert into TBuy (Name, ClientType, UserType) values (?, 1, 0)");
+  staff.prepare("insert into TEmployee (Name, Code, WorkStu) values (?, ?, 1)");
   contract.prepare(
       "insert into TContract (ID, BillID, BillType, RecDate, ClientID, SalerID, PubStart, "
       "PubEnd, PubContent, Total, FinStu, TrueContractNo) values (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, "
@@ -55,10 +56,16 @@ bool Generate(Database& db) {
   instalment.prepare(
       "insert into TContractDetailSK (MainID, BillID, SKDate, SKTotal, SKDesp, DealStu) values "
       "(?, ?, ?, ?, ?, ?)");
-  for (int i = 1; i <= kClients; ++i)
-    if (!Exec(client, {i, QStringLiteral("客户%1广告有限公司").arg(i)})) return false;
-  for (int i = 1; i <= kStaff; ++i)
-    if (!Exec(staff, {i, QStringLiteral("业务员%1").arg(i), i})) return false;
+  QList<int> clients, salespeople;
+  for (int i = 1; i <= kClients; ++i) {
+    if (!Exec(client, {QStringLiteral("客户%1广告有限公司").arg(i)})) return false;
+    clients << client.lastInsertId().toInt();
+  }
+  for (int i = 1; i <= kStaff; ++i) {
+    if (!Exec(staff, {QStringLiteral("业务员%1").arg(i), QStringLiteral("B%1").arg(i)}))
+      return false;
+    salespeople << staff.lastInsertId().toInt();
+  }
   const double start = Dates::FromDate(QDate(2019, 1, 1));
   int receiptNo = 0;
   for (int i = 1; i <= kContracts; ++i) {
@@ -68,7 +75,8 @@ bool Generate(Database& db) {
                              .arg(i % 10000, 4, 10, QChar('0'));
     const double total = 1000 + (i % 97) * 100;
     const int paidParts = i % 4;  // 0 .. 3 of three instalments received
-    if (!Exec(contract, {i, bill, signedAt, 1 + i % kClients, 1 + i % kStaff, signedAt + 10,
+    const int clientId = clients[i % kClients];
+    if (!Exec(contract, {i, bill, signedAt, clientId, salespeople[i % kStaff], signedAt + 10,
                          signedAt + 100, QStringLiteral("发布内容%1").arg(i), total,
                          paidParts == 3 ? 1 : 0, QStringLiteral("工商%1").arg(i)}))
       return false;
@@ -120,24 +128,39 @@ void Load(benchmark::State& state, const GridQuery& query) {
 }
 
 void BareScanContracts(benchmark::State& state) {
-  Load(state, GridQuery(QStringLiteral("select * from TContract where BillType = 0")));
+  Load(state, GridQuery(QStringLiteral(
+                  "select ID, BillID, TrueContractNo, RecDate, ClientID, SalerID, PubStart, "
+                  "PubEnd, PubContent, PubContentFJName, Total, FinStu, CheckStu from TContract "
+                  "where BillType = 0")));
 }
 BENCHMARK(BareScanContracts)->Unit(benchmark::kMillisecond);
 
 void ContractListAll(benchmark::State& state) { Load(state, ContractStore(*g_dm).ListQuery({})); }
 BENCHMARK(ContractListAll)->Unit(benchmark::kMillisecond);
 
+void Track(benchmark::State& state, const TrackingFilter& f) {
+  int rows = 0;
+  for (auto _ : state) {
+    GridDataset ds;
+    QString error;
+    if (!CollectionStore(*g_dm).LoadTracking(f, &ds, &error))
+      state.SkipWithError(qPrintable(error));
+    rows = ds.RowCount();
+  }
+  state.counters["rows"] = rows;
+}
+
 void TrackingAll(benchmark::State& state) {
   TrackingFilter f;
   f.finished = -1;
-  Load(state, CollectionStore(*g_dm).TrackingQuery(f));
+  Track(state, f);
 }
 BENCHMARK(TrackingAll)->Unit(benchmark::kMillisecond);
 
 void TrackingDueNow(benchmark::State& state) {
   TrackingFilter f;
   f.dueBy = QDate(2021, 6, 30);
-  Load(state, CollectionStore(*g_dm).TrackingQuery(f));
+  Track(state, f);
 }
 BENCHMARK(TrackingDueNow)->Unit(benchmark::kMillisecond);
 

@@ -62,6 +62,7 @@ CollectionAgreementWindow::CollectionAgreementWindow(QWidget* parent)
       });
   cmdEnsure = bar.save;
   cmdCancel = bar.cancel;
+  layout->addLayout(bar.layout);
 
   connect(cmdAdd, &QPushButton::clicked, this, [this] {
     if (logic_.Add(this)) ShowItems();

@@ -1,5 +1,6 @@
 #include "sales/CollectionStore.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "common/text/BillNumbers.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
+#include "datastore/RowReader.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
@@ -109,24 +111,18 @@ bool RecomputeFinished(Database& db, const QString& contractBillId, QString* err
 
 // ---------------------------------------------------------------- reads
 
-GridQuery CollectionStore::TrackingQuery(const TrackingFilter& f) const {
-  // One grouped pass over the receipts and one over the open instalments,
-  // joined by number: a sub-select per row would read them once per contract.
+bool CollectionStore::LoadTracking(const TrackingFilter& f, GridDataset* rows,
+                                   QString* error) const {
+  // The contracts with empty places for what the receipts and instalments
+  // add. Joining grouped sub-selects cost SQLite more than the whole list.
   GridQuery q(
-      QStringLiteral("select c.*, e.Name as SalerName, b.Name as ClientName, r.HasRcv as HasRcv, "
-                     "c.Total - ifnull(r.HasRcv, 0) as NeedRcv, p.ProjectStu as ProjectStu, "
-                     "n.SKDesp as SKDesp, n.SKDate as SKDate, n.SKTotal as SKTotal") +
-      Latin(kContractJoins) +
       QStringLiteral(
-          " left join (select MainBillID, sum(HKTotal) as HasRcv from TContractHK group by "
-          "MainBillID) r on r.MainBillID = c.BillID "
-          "left join (select MainBillID, ProjectStu, row_number() over (partition by MainBillID "
-          "order by BillID desc, ID desc) as Newest from TContractHK) p on p.MainBillID = "
-          "c.BillID and p.Newest = 1 "
-          "left join (select BillID, SKDesp, SKDate, SKTotal, row_number() over (partition by "
-          "BillID order by SKDate, ID) as Earliest from TContractDetailSK where ifnull(DealStu, "
-          "0) <> 1) n on n.BillID = c.BillID and n.Earliest = 1 "
-          "where c.BillType = 0"));
+          "select c.ID, c.BillID, c.TrueContractNo, c.RecDate, c.ClientID, c.SalerID, c.PubStart, "
+          "c.PubEnd, c.PubContent, c.PubContentFJName, c.Total, c.FinStu, c.Desp, e.Name as "
+          "SalerName, b.Name as ClientName, null as HasRcv, c.Total as NeedRcv, null as "
+          "ProjectStu, "
+          "null as SKDesp, null as SKDate, null as SKTotal") +
+      Latin(kContractJoins) + QStringLiteral(" where c.BillType = 0"));
   ContractStore::AddListFilters(&q, f.list);
   if (f.finished == 0 || f.finished == 1)
     q.Add(QStringLiteral(" and ifnull(c.FinStu, 0) = %1").arg(f.finished));
@@ -134,7 +130,93 @@ GridQuery CollectionStore::TrackingQuery(const TrackingFilter& f) const {
     q.Add(QStringLiteral(" and c.BillID in (select BillID from TContractDetailSK where "
                          "ifnull(DealStu, 0) <> 1 and SKDate < %1)")
               .arg(Sql::Date(f.dueBy.addDays(1))));
-  return q.Add(QStringLiteral(" order by c.BillID desc"));
+  q.Add(QStringLiteral(" order by c.BillID desc"));
+  GridDataset list;
+  if (!list.Load(db_.Connection(), q, error)) return false;
+
+  const int billField = list.FieldIndex(QStringLiteral("BillID"));
+  QHash<QString, QList<int>> rowsOf;
+  for (int r = 0; r < list.RowCount(); ++r) rowsOf[list.At(r, billField).toString()].append(r);
+
+  struct Received {
+    long long cents = 0;
+    QString newestNumber;
+    qlonglong newestId = -1;
+    QVariant workState;
+  };
+  QHash<QString, Received> received;
+  RowReader receipts(db_.Connection());
+  if (!receipts.Exec(QStringLiteral("select MainBillID, HKTotal, BillID, ID, ProjectStu from "
+                                    "TContractHK"),
+                     {}, error))
+    return false;
+  while (receipts.Next()) {
+    const QString bill = receipts.Value(0).toString();
+    if (!rowsOf.contains(bill)) continue;
+    Received& r = received[bill];
+    r.cents += ToCents(receipts.Double(1));
+    const QString number = receipts.Value(2).toString();
+    const qlonglong id = receipts.Int(3);
+    if (r.newestId < 0 || number > r.newestNumber ||
+        (number == r.newestNumber && id > r.newestId)) {
+      r.newestNumber = number;
+      r.newestId = id;
+      r.workState = receipts.Value(4);
+    }
+  }
+  if (!receipts.Ok()) {
+    if (error) *error = receipts.Error();
+    return false;
+  }
+
+  struct Next {
+    double date = 0;
+    qlonglong id = 0;
+    QVariant desp, amount;
+  };
+  QHash<QString, Next> next;
+  RowReader instalments(db_.Connection());
+  if (!instalments.Exec(QStringLiteral("select BillID, SKDate, ID, SKDesp, SKTotal from "
+                                       "TContractDetailSK where ifnull(DealStu, 0) <> 1"),
+                        {}, error))
+    return false;
+  while (instalments.Next()) {
+    const QString bill = instalments.Value(0).toString();
+    if (!rowsOf.contains(bill)) continue;
+    const double date = instalments.Double(1);
+    const qlonglong id = instalments.Int(2);
+    auto it = next.find(bill);
+    if (it == next.end() || date < it->date || (date == it->date && id < it->id))
+      next[bill] = Next{date, id, instalments.Value(3), instalments.Value(4)};
+  }
+  if (!instalments.Ok()) {
+    if (error) *error = instalments.Error();
+    return false;
+  }
+
+  const int total = list.FieldIndex(QStringLiteral("Total"));
+  const int hasRcv = list.FieldIndex(QStringLiteral("HasRcv"));
+  const int needRcv = list.FieldIndex(QStringLiteral("NeedRcv"));
+  const int workState = list.FieldIndex(QStringLiteral("ProjectStu"));
+  const int skDesp = list.FieldIndex(QStringLiteral("SKDesp"));
+  const int skDate = list.FieldIndex(QStringLiteral("SKDate"));
+  const int skTotal = list.FieldIndex(QStringLiteral("SKTotal"));
+  for (auto it = received.cbegin(); it != received.cend(); ++it)
+    for (const int r : rowsOf.value(it.key())) {
+      const double sum = static_cast<double>(it->cents) / 100.0;
+      list.Set(r, hasRcv, sum);
+      list.Set(r, needRcv,
+               static_cast<double>(ToCents(list.At(r, total).toDouble()) - it->cents) / 100.0);
+      list.Set(r, workState, it->workState);
+    }
+  for (auto it = next.cbegin(); it != next.cend(); ++it)
+    for (const int r : rowsOf.value(it.key())) {
+      list.Set(r, skDesp, it->desp);
+      list.Set(r, skDate, it->date);
+      list.Set(r, skTotal, it->amount);
+    }
+  *rows = std::move(list);
+  return true;
 }
 
 GridQuery CollectionStore::ReceiptsOfContract(const QString& contractBillId) const {
@@ -159,8 +241,10 @@ GridQuery CollectionStore::HistoryQuery(const ReceiptHistoryFilter& f) const {
 }
 
 GridQuery CollectionStore::CostListQuery(const ContractListFilter& filter) const {
-  GridQuery q(QStringLiteral("select c.*, e.Name as SalerName, b.Name as ClientName, c.Total - "
-                             "c.CBTotal as ML1") +
+  GridQuery q(QStringLiteral("select c.ID, c.BillID, c.TrueContractNo, c.RecDate, c.ClientID, "
+                             "c.SalerID, c.Total, c.CBGGZJ, c.CBHMZZ, c.CBYWF, c.CBYJJT, c.CBJTF, "
+                             "c.CBSK, c.CBOther, c.CBTotal, c.CBDesp, e.Name as SalerName, b.Name "
+                             "as ClientName, c.Total - c.CBTotal as ML1") +
               Latin(kContractJoins) + QStringLiteral(" where c.BillType = 0"));
   ContractStore::AddListFilters(&q, filter);
   return q.Add(QStringLiteral(" order by c.BillID desc"));

@@ -68,9 +68,11 @@ class CollectionStore {
 
   // Sales contracts with SalerName, ClientName, the received sum HasRcv
   // (null without receipts), NeedRcv = Total - received, the ProjectStu of the
-  // newest receipt and SKDesp, SKDate, SKTotal of the earliest uncollected
-  // instalment; newest bill number first.
-  GridQuery TrackingQuery(const TrackingFilter& filter) const;
+  // receipt with the greatest number and SKDesp, SKDate, SKTotal of the
+  // earliest uncollected instalment; newest bill number first. The receipts
+  // and instalments are read in one pass each and matched by number here.
+  bool LoadTracking(const TrackingFilter& filter, GridDataset* rows,
+                    QString* error = nullptr) const;
   // The receipts of one contract, in the order they were received.
   GridQuery ReceiptsOfContract(const QString& contractBillId) const;
   // Every receipt with ClientName (the client of its contract), by date.

@@ -21,7 +21,7 @@
 namespace {
 
 GridColumn Amount(const char* field, const QString& caption) {
-  return GridColumn(QLatin1String(field), caption, 86)
+  return GridColumn(QLatin1String(field), caption, 100)
       .Format(QStringLiteral("0.00"))
       .FooterSum(QStringLiteral("0.00"));
 }
@@ -117,8 +117,8 @@ TrackingFilter CollectionTrackingWindow::CurrentFilter() const {
   return f;
 }
 
-GridQuery CollectionTrackingWindow::BuildQuery() {
-  return CollectionStore(*Db()).TrackingQuery(CurrentFilter());
+bool CollectionTrackingWindow::LoadRows(GridDataset* rows, QString* error) {
+  return CollectionStore(*Db()).LoadTracking(CurrentFilter(), rows, error);
 }
 
 void CollectionTrackingWindow::ShowReceipts() {

@@ -16,6 +16,8 @@ class CollectionTrackingWindow : public ListWindow {
   Q_OBJECT
  public:
   explicit CollectionTrackingWindow(QWidget* parent = nullptr);
+  // The size it opens at in the main window's area.
+  QSize sizeHint() const override { return {1400, 760}; }
 
   // The filters as they stand; "需要马上收款" reaches SKHintDays past today.
   TrackingFilter CurrentFilter() const;
@@ -36,7 +38,7 @@ class CollectionTrackingWindow : public ListWindow {
   QPushButton *cmdModifyContract, *cmdDeleteContract;
 
  protected:
-  GridQuery BuildQuery() override;
+  bool LoadRows(GridDataset* rows, QString* error) override;
 
  private:
   void ShowReceipts();

@@ -18,7 +18,7 @@
 namespace {
 
 GridColumn Amount(const char* field, const QString& caption) {
-  return GridColumn(QLatin1String(field), caption, 76)
+  return GridColumn(QLatin1String(field), caption, 90)
       .Format(QStringLiteral("0.00"))
       .FooterSum(QStringLiteral("0.00"));
 }
@@ -106,6 +106,7 @@ ContractCostEditor::ContractCostEditor(QWidget* parent) : QDialog(parent) {
       this, QStringLiteral("保存(&S)"), "cmdEnsure", [this] { return SaveData(); });
   cmdEnsure = bar.save;
   cmdCancel = bar.cancel;
+  layout->addLayout(bar.layout);
   for (QLineEdit* e : CostFields()) {
     connect(e, &QLineEdit::textChanged, this, &ContractCostEditor::ShowTotal);
     e->installEventFilter(this);

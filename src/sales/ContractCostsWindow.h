@@ -14,6 +14,8 @@ class ContractCostsWindow : public ListWindow {
   Q_OBJECT
  public:
   explicit ContractCostsWindow(QWidget* parent = nullptr);
+  // The size it opens at in the main window's area.
+  QSize sizeHint() const override { return {1400, 700}; }
 
   void SetCosts();      // "设定成本(&E)", double-click
   void ViewContract();  // "查看合同"

@@ -198,10 +198,12 @@ QString ContractStore::PhotoPath(const QString& appDir, const QString& fileName)
 }
 
 GridQuery ContractStore::ListQuery(const ContractListFilter& f) const {
-  GridQuery q(
-      QStringLiteral("select c.*, e.Name as SalerName, b.Name as ClientName from TContract "
-                     "c left join TEmployee e on e.ID = c.SalerID left join TBuy b on "
-                     "b.ID = c.ClientID where c.BillType = 0"));
+  // The columns the lists show: a contract row has over forty.
+  GridQuery q(QStringLiteral(
+      "select c.ID, c.BillID, c.TrueContractNo, c.RecDate, c.ClientID, c.SalerID, c.PubStart, "
+      "c.PubEnd, c.PubContent, c.PubContentFJName, c.Total, c.FinStu, c.CheckStu, e.Name as "
+      "SalerName, b.Name as ClientName from TContract c left join TEmployee e on e.ID = "
+      "c.SalerID left join TBuy b on b.ID = c.ClientID where c.BillType = 0"));
   AddListFilters(&q, f);
   return q.Add(QStringLiteral(" order by c.BillID desc"));
 }

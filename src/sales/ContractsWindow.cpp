@@ -46,7 +46,7 @@ ContractsWindow::ContractsWindow(QWidget* parent) : ListWindow(parent) {
       Date("PubStart", QStringLiteral("发布日期|开始")),
       Date("PubEnd", QStringLiteral("发布日期|截止")),
       GridColumn("PubContent", QStringLiteral("发布内容简述"), 180),
-      GridColumn("Total", QStringLiteral("营业额"), 90)
+      GridColumn("Total", QStringLiteral("营业额"), 110)
           .Format(QStringLiteral("0.00"))
           .FooterSum(QStringLiteral("0.00")),
       GridColumn("ClientID").Hidden(),

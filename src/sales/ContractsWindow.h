@@ -11,6 +11,8 @@ class ContractsWindow : public ListWindow {
   Q_OBJECT
  public:
   explicit ContractsWindow(QWidget* parent = nullptr);
+  // The size it opens at in the main window's area.
+  QSize sizeHint() const override { return {1180, 640}; }
 
   void Add();     // "增加(&A)"
   void Modify();  // "修改(&E)", double-click, Enter

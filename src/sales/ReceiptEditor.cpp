@@ -47,6 +47,7 @@ ReceiptEditor::ReceiptEditor(QWidget* parent) : QDialog(parent) {
       this, QStringLiteral("保存(&S)"), "cmdEnsure", [this] { return SaveData(); });
   cmdEnsure = bar.save;
   cmdCancel = bar.cancel;
+  layout->addLayout(bar.layout);
   cmdPrint = FormKit::Button(this, "打印(&P)", "cmdPrint");
   bar.layout->insertWidget(0, cmdPrint);
   connect(cmdPrint, &QPushButton::clicked, this, &ReceiptEditor::Print);

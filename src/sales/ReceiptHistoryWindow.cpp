@@ -34,7 +34,7 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(QWidget* parent) : ListWindow(parent)
       GridColumn("BillType", QStringLiteral("业务类型"), 70)
           .Lookup({QStringLiteral("首次收款"), QStringLiteral("应收回款")}),
       GridColumn("OcrTime", QStringLiteral("回款日期"), 80).Format(QStringLiteral("yyyy-MM-dd")),
-      GridColumn("HKTotal", QStringLiteral("回款金额"), 90)
+      GridColumn("HKTotal", QStringLiteral("回款金额"), 110)
           .Format(QStringLiteral("0.00"))
           .FooterSum(QStringLiteral("0.00")),
       GridColumn("Desp", QStringLiteral("备注"), 160),

@@ -10,6 +10,8 @@ class ReceiptHistoryWindow : public ListWindow {
   Q_OBJECT
  public:
   explicit ReceiptHistoryWindow(QWidget* parent = nullptr);
+  // The size it opens at in the main window's area.
+  QSize sizeHint() const override { return {1000, 640}; }
 
   void ViewContract();  // "查看合同"
   void ViewReceipt();   // "查看回款", double-click

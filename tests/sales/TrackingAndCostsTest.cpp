@@ -47,9 +47,19 @@ class TrackingAndCostsTest : public ContractFixture {
     }
     return rows;
   }
-  QStringList Tracked(const TrackingFilter& filter) {
-    return Rows(CollectionStore(f.Dm()).TrackingQuery(filter)).keys();
+  QMap<QString, QVariantMap> Tracking(const TrackingFilter& filter) {
+    GridDataset ds;
+    QString error;
+    EXPECT_TRUE(CollectionStore(f.Dm()).LoadTracking(filter, &ds, &error)) << error.toStdString();
+    QMap<QString, QVariantMap> rows;
+    for (int r = 0; r < ds.RowCount(); ++r) {
+      QVariantMap m;
+      for (int i = 0; i < ds.FieldCount(); ++i) m[ds.Fields()[i]] = ds.At(r, i);
+      rows[m["BillID"].toString()] = m;
+    }
+    return rows;
   }
+  QStringList Tracked(const TrackingFilter& filter) { return Tracking(filter).keys(); }
 };
 
 TEST_F(TrackingAndCostsTest, TrackingShowsSumsNextInstalmentAndNewestWorkState) {
@@ -64,7 +74,7 @@ TEST_F(TrackingAndCostsTest, TrackingShowsSumsNextInstalmentAndNewestWorkState) 
   Contract("P1", 500, 1);  // a production order
   Instalment("P1", Day(1), 500);
 
-  const auto rows = Rows(CollectionStore(f.Dm()).TrackingQuery({}));
+  const auto rows = Tracking({});
   ASSERT_EQ(rows.keys(), QStringList({"C1", "C2"}));
   const QVariantMap c1 = rows["C1"];
   EXPECT_DOUBLE_EQ(c1["HasRcv"].toDouble(), 4000);
