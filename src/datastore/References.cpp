@@ -29,6 +29,7 @@ const std::vector<Entry>& Entries() {
       {"TGGP", Ref("TContractDetail", "GGPID", "合同")},
       {"TBuy", Ref("TContract", "ClientID", "合同")},
       {"TEmployee", Ref("TContract", "SalerID", "合同")},
+      {"TBuy", Ref("TContractHK", "ClientID", "回款记录")},
       // leasing
       {"TProvider", Ref("TLoan", "ProvID", "租赁合同")},
       {"TProvider", Ref("TLoanFK", "ClientID", "租赁付款")},

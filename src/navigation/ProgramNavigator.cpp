@@ -1,16 +1,34 @@
 #include "navigation/ProgramNavigator.h"
 
+#include <QMdiArea>
+
 #include "billboards/BillboardClassChooser.h"
 #include "billboards/BillboardEditor.h"
+#include "billboards/BillboardStore.h"
 #include "billboards/BillboardsWindow.h"
 #include "billboards/RepairsWindow.h"
 #include "billboards/ScheduleChart.h"
+#include "common/AppState.h"
+#include "common/ui/Prompter.h"
+#include "datastore/Database.h"
 #include "masterdata/AreaChooser.h"
 #include "masterdata/ClientEditor.h"
 #include "masterdata/ClientsWindow.h"
 #include "masterdata/StaffWindow.h"
 #include "masterdata/SuppliersWindow.h"
 #include "sales/ContractEditor.h"
+#include "shell/MainWindow.h"
+#include "shell/ShoppingCart.h"
+
+namespace {
+
+// The main window's cart; null before the main window exists (tests, korvanctl).
+CartPanel* Cart() {
+  auto* main = App().mdiArea ? qobject_cast<MainWindow*>(App().mdiArea->window()) : nullptr;
+  return main ? main->Cart() : nullptr;
+}
+
+}  // namespace
 
 bool ProgramNavigator::Offered(Destination d) const {
   switch (d) {
@@ -18,6 +36,8 @@ bool ProgramNavigator::Offered(Destination d) const {
     case Destination::MasterData:
     case Destination::Contracts:
       return true;
+    case Destination::Cart:
+      return Cart() != nullptr;
     default:
       return false;
   }
@@ -75,13 +95,27 @@ bool ProgramNavigator::EditContract(QWidget* parent, int id) { return ::EditCont
 void ProgramNavigator::ViewContract(QWidget* parent, int id) { ::ViewContract(parent, id); }
 
 bool ProgramNavigator::NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds) {
-  return ::NewContractWithBoards(parent, billboardIds);
+  CartPanel* cart = Cart();
+  return ::NewContractWithBoards(parent, billboardIds,
+                                 cart ? cart->Cart().Codes() : QHash<int, QString>());
 }
 
 void ProgramNavigator::ShowLatestContract(QWidget* parent, int billboardId) {
   ::ShowLatestContract(parent, billboardId);
 }
 
+void ProgramNavigator::AddToCart(QWidget* parent, const QList<int>& billboardIds) {
+  CartPanel* cart = Cart();
+  if (!cart || !Db()) return;
+  std::vector<BoardForLine> boards;
+  if (!BillboardStore(*Db()).BoardsForLines(billboardIds, &boards)) {
+    ShowError(parent, QStringLiteral("读取数据发生错误！"));
+    return;
+  }
+  if (boards.size() < static_cast<size_t>(billboardIds.size()))
+    ShowWarning(parent, QStringLiteral("选定的广告位已经被删除，不能加入购物车！"));
+  for (const BoardForLine& b : boards) cart->AddBoard({b.id, b.code, b.address});
+}
+
 // Not built yet: Offered() keeps the way there disabled.
-void ProgramNavigator::AddToCart(QWidget*, const QList<int>&) {}
 void ProgramNavigator::LocateOnMap(QWidget*, const QList<int>&) {}

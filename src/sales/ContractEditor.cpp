@@ -687,10 +687,12 @@ bool CopyContract(QWidget* parent, const QString& billId) {
   return RunEditor(parent, r);
 }
 
-bool NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds) {
+bool NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds,
+                           const QHash<int, QString>& names) {
   ContractEditorLogic::OpenRequest r;
   r.fromCart = true;
   r.cartBoards = billboardIds;
+  r.cartNames = names;
   return RunEditor(parent, r);
 }
 

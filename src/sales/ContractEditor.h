@@ -88,8 +88,10 @@ class ContractEditor : public QDialog {
 bool EditContract(QWidget* parent, int id);
 // A new contract copied from the contract with this bill number.
 bool CopyContract(QWidget* parent, const QString& billId);
-// A new contract whose lines are these billboards (the shopping cart).
-bool NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds);
+// A new contract whose lines are these billboards (the shopping cart), which
+// names them in the message about billboards deleted meanwhile.
+bool NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds,
+                           const QHash<int, QString>& names = {});
 // A new contract for a client; with its reserved billboards as lines.
 bool EditContractForClient(QWidget* parent, int clientId);
 bool EditContractFromPreClient(QWidget* parent, int clientId);

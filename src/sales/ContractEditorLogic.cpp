@@ -52,12 +52,6 @@ void DropExecutePermission(const QString& path) {
                                              QFileDevice::ExeGroup | QFileDevice::ExeOther));
 }
 
-bool IsBareFileName(const QString& name) {
-  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-         !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') &&
-         !name.contains(QChar(0));
-}
-
 }  // namespace
 
 ContractEditorLogic::ContractEditorLogic(Database& db) : db_(db) {
@@ -125,6 +119,17 @@ bool ContractEditorLogic::Open(QWidget* parent, const OpenRequest& request) {
       if (!BillboardStore(db_).BoardsForLines(request.cartBoards, &boards)) {
         ShowError(parent, Utf8(kReadError));
         return false;
+      }
+      QStringList gone;
+      for (const int id : request.cartBoards)
+        if (std::none_of(boards.begin(), boards.end(),
+                         [id](const BoardForLine& b) { return b.id == id; }))
+          gone << request.cartNames.value(id, QStringLiteral("编号%1").arg(id));
+      if (!gone.isEmpty()) {
+        gone.removeDuplicates();
+        ShowWarning(parent, QStringLiteral("以下广告位已经被删除，不能加入合同：\n") +
+                                gone.join(QStringLiteral("、")));
+        if (boards.empty()) return false;
       }
       std::vector<ContractLine> lines;
       for (const BoardForLine& b : boards) {
@@ -737,8 +742,7 @@ bool ContractEditorLogic::DeleteScheduleItem(QWidget* parent, int index) {
 // ---------------------------------------------------------------- attachments
 
 QString ContractEditorLogic::AttachmentPath(const QString& fileName) const {
-  if (!IsBareFileName(fileName)) return {};
-  return QDir(AppFolder::DbDir(db_.AppDir())).filePath(fileName);
+  return ContractStore::AttachmentPath(db_.AppDir(), fileName);
 }
 
 bool ContractEditorLogic::AddAttachment(QWidget* parent) {

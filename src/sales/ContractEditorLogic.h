@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,16 +33,18 @@ class ContractEditorLogic {
     int id = -1;            // the contract; -1 for a new one
     QList<int> cartBoards;  // a new contract's lines, from the shopping cart
     bool fromCart = false;
-    int presetClient = 0;         // a new contract for this client
-    QString copyFrom;             // a new contract copied from this bill number
-    bool reservedBoards = false;  // add the preset client's reserved billboards
+    QHash<int, QString> cartNames;  // how the cart names its billboards, by ID
+    int presetClient = 0;           // a new contract for this client
+    QString copyFrom;               // a new contract copied from this bill number
+    bool reservedBoards = false;    // add the preset client's reserved billboards
     bool viewOnly = false;
   };
   // Reads a stored contract or starts a new one (number proposed, signed now,
   // period today to today + 30 days) and runs the request's steps. False when
   // the window must not open: a read error, a record that is no sales
-  // contract, or a conflict the user declined for the cart's billboards (each
-  // already reported).
+  // contract, a cart whose billboards were all deleted meanwhile, or a
+  // conflict the user declined for the cart's billboards (each already
+  // reported). Cart billboards deleted meanwhile are named to the user.
   bool Open(QWidget* parent, const OpenRequest& request);
 
   bool IsNew() const { return content_.header.id < 0; }

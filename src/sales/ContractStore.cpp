@@ -1,16 +1,20 @@
 #include "sales/ContractStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include "common/text/BillNumbers.h"
+#include "datastore/AppFolder.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
 #include "masterdata/ClientStore.h"
+#include "sales/CollectionStore.h"
 
 namespace {
 
@@ -165,7 +169,122 @@ bool DeleteOwnRows(Database& db, const char* table, const QList<int>& ids, int c
   return true;
 }
 
+bool IsBareFileName(const QString& name) {
+  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+         !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') &&
+         !name.contains(QChar(0));
+}
+
+// The non-blank file names a select of one column returns.
+bool StoredNames(Database& db, const QString& sql, const QVariantList& keys, QStringList* names,
+                 QString* error) {
+  QSqlQuery q(db.Connection());
+  if (!RunQuery(q, sql, keys, error)) return false;
+  while (q.next())
+    if (const QString n = q.value(0).toString().trimmed(); !n.isEmpty()) names->append(n);
+  return true;
+}
+
 }  // namespace
+
+QString ContractStore::AttachmentPath(const QString& appDir, const QString& fileName) {
+  if (!IsBareFileName(fileName)) return {};
+  return QDir(AppFolder::DbDir(appDir)).filePath(fileName);
+}
+
+QString ContractStore::PhotoPath(const QString& appDir, const QString& fileName) {
+  if (!IsBareFileName(fileName)) return {};
+  return QDir(AppFolder::AttachmentDir(appDir)).filePath(fileName);
+}
+
+GridQuery ContractStore::ListQuery(const ContractListFilter& f) const {
+  // The columns the lists show: a contract row has over forty.
+  GridQuery q(QStringLiteral(
+      "select c.ID, c.BillID, c.TrueContractNo, c.RecDate, c.ClientID, c.SalerID, c.PubStart, "
+      "c.PubEnd, c.PubContent, c.PubContentFJName, c.Total, c.FinStu, c.CheckStu, e.Name as "
+      "SalerName, b.Name as ClientName from TContract c left join TEmployee e on e.ID = "
+      "c.SalerID left join TBuy b on b.ID = c.ClientID where c.BillType = 0"));
+  AddListFilters(&q, f);
+  return q.Add(QStringLiteral(" order by c.BillID desc"));
+}
+
+void ContractStore::AddListFilters(GridQuery* q, const ContractListFilter& f) {
+  if (f.signedFrom.isValid() && f.signedTo.isValid())
+    q->Add(QStringLiteral(" and ") +
+           Sql::DateRange(QStringLiteral("c.RecDate"), f.signedFrom, f.signedTo));
+  const auto like = [q](const char* column, const QString& typed) {
+    if (!typed.isEmpty())
+      q->Add(QStringLiteral(" and %1").arg(QLatin1String(column)) + Sql::LikeClause(),
+             {Sql::LikeContains(typed)});
+  };
+  like("e.Name", f.salesperson);
+  like("c.BillID", f.billId);
+  like("b.Name", f.client);
+  like("c.TrueContractNo", f.approvalNo);
+}
+
+ContractStore::DeleteOutcome ContractStore::Delete(int id, QString* error) {
+  Transaction t(db_);
+  if (!t.Started()) {
+    if (error) *error = t.Error();
+    return DeleteOutcome::Failed;
+  }
+  QSqlQuery row(db_.Connection());
+  if (!RunQuery(row, QStringLiteral("select BillID, BillType, FinStu from TContract where ID = ?"),
+                {id}, error))
+    return DeleteOutcome::Failed;
+  if (!row.next()) return DeleteOutcome::Gone;
+  if (row.value(1).toInt() != ContractHeader::kSalesContract)
+    return DeleteOutcome::NotSalesContract;
+  if (row.value(2).toInt() == 1) return DeleteOutcome::Finished;
+  const QString billId = row.value(0).toString();
+
+  QStringList attachments, photos;
+  if (!StoredNames(db_, QStringLiteral("select FileName from TContractFJ where MainID = ?"), {id},
+                   &attachments, error))
+    return DeleteOutcome::Failed;
+  // Receipts and picture changes point at the contract by its number only;
+  // an empty number would match every row that lost its contract.
+  const bool numbered = !billId.trimmed().isEmpty();
+  if (numbered &&
+      !StoredNames(db_,
+                   QStringLiteral("select FileName from TChgRecPic where MainBillID = ? or "
+                                  "MainID in (select ID from TChgRec where MainBillID = ?)"),
+                   {billId, billId}, &photos, error))
+    return DeleteOutcome::Failed;
+
+  // Children before their parents: photo rows go while their change records
+  // still tell which they are.
+  const std::vector<const char*> byId = {"delete from TContractDetail where MainID = ?",
+                                         "delete from TContractDetailSK where MainID = ?",
+                                         "delete from TContractFJ where MainID = ?"};
+  const std::vector<const char*> byNumber = {
+      "delete from TContractHK where MainBillID = ?",
+      "delete from TChgRecPic where MainBillID = ? or MainID in (select ID from TChgRec where "
+      "MainBillID = ?)",
+      "delete from TChgRec where MainBillID = ?"};
+  for (const char* sql : byId)
+    if (!db_.Execute(QLatin1String(sql), {id}, error)) return DeleteOutcome::Failed;
+  if (numbered) {
+    for (const char* sql : byNumber) {
+      const QVariantList keys =
+          QLatin1String(sql).count(u'?') == 2 ? QVariantList{billId, billId} : QVariantList{billId};
+      if (!db_.Execute(QLatin1String(sql), keys, error)) return DeleteOutcome::Failed;
+    }
+  }
+  if (!DeleteRows(db_, QStringLiteral("TContract"), QStringLiteral("ID"), id, error))
+    return DeleteOutcome::Failed;
+  if (!t.Commit()) {
+    if (error) *error = t.Error();
+    return DeleteOutcome::Failed;
+  }
+  for (const QString& name : attachments)
+    if (const QString path = AttachmentPath(db_.AppDir(), name); !path.isEmpty())
+      QFile::remove(path);
+  for (const QString& name : photos)
+    if (const QString path = PhotoPath(db_.AppDir(), name); !path.isEmpty()) QFile::remove(path);
+  return DeleteOutcome::Deleted;
+}
 
 ReadResult ContractStore::Read(int id, ContractHeader* header) const {
   return ReadHeader(db_, QStringLiteral("where c.ID = ?"), id, header);
@@ -387,6 +506,9 @@ ContractStore::SaveResult ContractStore::Save(ContractContent* content,
                                   "where MainID = ?)"),
                    {h.clientId, h.id}, error))
     return result;
+
+  // A changed total can finish a contract or reopen it.
+  if (!isNew && !RecomputeFinished(db_, h.billId, error)) return result;
 
   if (!t.Commit()) {
     *error = db_.Connection().lastError().text();

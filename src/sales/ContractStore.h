@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -7,10 +8,21 @@
 #include <optional>
 #include <vector>
 
+#include "common/grid/DataGridData.h"
 #include "datastore/ReadResult.h"
 #include "sales/ContractRecords.h"
 
 class Database;
+
+// The filters of the contract lists. Empty texts and an invalid period filter
+// nothing; texts match anywhere in the value.
+struct ContractListFilter {
+  QString salesperson;         // 业务员: the salesperson's name
+  QString billId;              // 业务号
+  QString client;              // 客户名称: the client's name
+  QString approvalNo;          // 工商批号
+  QDate signedFrom, signedTo;  // 登记时间, both days included
+};
 
 // The store of sales contracts: TContract (production orders share the table
 // with BillType 1 and are left to their own store), TContractDetail,
@@ -50,6 +62,12 @@ class ContractStore {
   // state, in the order they were reserved.
   bool ReservedBoards(int clientId, QList<int>* billboardIds, QString* error = nullptr) const;
 
+  // Sales contracts with SalerName and ClientName, newest bill number first.
+  GridQuery ListQuery(const ContractListFilter& filter) const;
+  // The filter's conditions on a select of TContract c joined with its
+  // salesperson e (TEmployee) and client b (TBuy).
+  static void AddListFilters(GridQuery* query, const ContractListFilter& filter);
+
   // ---- writes
 
   struct SaveResult {
@@ -69,6 +87,20 @@ class ContractStore {
   // in *content and its removed lists are emptied; on failure *content is as
   // it was.
   SaveResult Save(ContractContent* content, const QString& billTemplate);
+
+  enum class DeleteOutcome { Deleted, Finished, Gone, NotSalesContract, Failed };
+  // Deletes the sales contract with everything that belongs to it, in one
+  // transaction: receipts, lines, schedule, attachment rows, picture changes
+  // with their photo rows. Everything is found through the contract's ID (its
+  // bill number is read from the row itself). The stored files of the
+  // attachments and photos go after the commit. A finished contract stays.
+  DeleteOutcome Delete(int id, QString* error = nullptr);
+
+  // The path of a stored contract attachment in DB/, or of a picture-change
+  // photo in DB/FJImage; "" for a name that is not a bare file name (a row
+  // must never lead outside its folder).
+  static QString AttachmentPath(const QString& appDir, const QString& fileName);
+  static QString PhotoPath(const QString& appDir, const QString& fileName);
 
  private:
   Database& db_;

@@ -1,4 +1,18 @@
+#include "common/ui/WindowOpener.h"
+#include "sales/CollectionTrackingWindow.h"
+#include "sales/ContractCostsWindow.h"
+#include "sales/ContractsWindow.h"
+#include "sales/ReceiptHistoryWindow.h"
 #include "shell/CommandRegistry.h"
 
 // The menu commands whose windows this subsystem provides.
-void RegisterSalesCommands() {}
+void RegisterSalesCommands() {
+  CommandRegistry::Register(QStringLiteral("合同管理"),
+                            [](QWidget*) { OpenChild<ContractsWindow>(); });
+  CommandRegistry::Register(QStringLiteral("合同回款跟踪"),
+                            [](QWidget*) { ShowCollectionTracking(false); });
+  CommandRegistry::Register(QStringLiteral("合同回款历程"),
+                            [](QWidget*) { OpenChild<ReceiptHistoryWindow>(); });
+  CommandRegistry::Register(QStringLiteral("合同成本登记与核算"),
+                            [](QWidget*) { OpenChild<ContractCostsWindow>(); });
+}

@@ -21,6 +21,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/CommandRegistry.h"
 #include "shell/LoginRules.h"
+#include "shell/ShoppingCart.h"
 #include "shell/StartupUpdateCheck.h"
 
 namespace {
@@ -134,13 +135,18 @@ const ToolDef kTools[] = {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), mdi_(new QMdiArea(this)), timerCheck_(new QTimer(this)) {
+    : QMainWindow(parent),
+      mdi_(new QMdiArea(this)),
+      cart_(new CartPanel(this)),
+      timerCheck_(new QTimer(this)) {
   setObjectName(QStringLiteral("frmOrvoMain"));
   // Child windows and dialogs without an icon of their own show the program's.
   QApplication::setWindowIcon(AppIcon());
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
+  addDockWidget(Qt::RightDockWidgetArea, cart_);
+  cart_->hide();
   App().mdiArea = mdi_;
   BuildMenus();
   BuildToolBar();
@@ -178,6 +184,10 @@ void MainWindow::BuildMenus() {
   });
   CommandRegistry::Register(QStringLiteral("功能不够用？点这里了解在线版"), [](QWidget*) {
     OpenInBrowser(Db() ? Db()->Settings().onlineEditionUrl : AppSettings().onlineEditionUrl);
+  });
+  CommandRegistry::Register(QStringLiteral("查看/隐藏购物车"), [](QWidget* w) {
+    if (auto* main = qobject_cast<MainWindow*>(w))
+      main->cart_->setVisible(!main->cart_->isVisible());
   });
   CommandRegistry::Register(QStringLiteral("关于(&A)..."),
                             [](QWidget* w) { OpenModal<AboutDialog>(w); });

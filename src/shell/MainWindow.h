@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class CartPanel;
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -20,6 +21,8 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(QWidget* parent = nullptr);
 
   QMdiArea* MdiArea() const { return mdi_; }
+  // The shopping cart at the right edge; "查看/隐藏购物车" shows and hides it.
+  CartPanel* Cart() const { return cart_; }
   // Re-reads the parameter row into the program-wide settings and the caption.
   void ReloadSettings();
   // The menu entry with this caption (for tests and the start-up hooks).
@@ -45,6 +48,7 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
 
   QMdiArea* mdi_;
+  CartPanel* cart_;
   QMenu* windowMenu_ = nullptr;
   QHash<QString, QAction*> actions_;
   QTimer* timerCheck_;

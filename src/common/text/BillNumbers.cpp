@@ -38,8 +38,7 @@ std::optional<long long> GreatestCounter(Database& db, const char* table, const 
   return greatest;
 }
 
-std::optional<QDate> DatabaseDate() {
-  Database* dm = Db();
+std::optional<QDate> DatabaseDate(Database* dm = Db()) {
   if (!dm) return std::nullopt;
   QSqlQuery q(dm->Connection());
   if (!q.exec(QStringLiteral("select ") + Sql::NowFn()) || !q.next()) return std::nullopt;
@@ -113,6 +112,15 @@ QString NewContractBillID() {
 
 QString NewReceiptBillID(QWidget* parent) {
   return DailyBillID(parent, "TContractHK", u'I', DaySource::Database);
+}
+
+QString NextReceiptBillID(Database& db) {
+  const std::optional<QDate> day = DatabaseDate(&db);
+  if (!day) return {};
+  const QString prefix = QStringLiteral("I") + day->toString(QStringLiteral("yyyyMMdd"));
+  const std::optional<long long> greatest = GreatestCounter(db, "TContractHK", prefix);
+  if (!greatest) return {};
+  return prefix + PadLeftZeros(QString::number(*greatest + 1), 4);
 }
 
 QString NewLeaseBillID(QWidget* parent) {

@@ -34,7 +34,10 @@ QString NewContractBillID();
 // above the greatest of that table, letter and day. When the day or the numbers
 // cannot be read, "单号生成过程中，发生数据读取错误！" is shown and the number
 // is empty.
-QString NewReceiptBillID(QWidget* parent = nullptr);          // "I", TContractHK, database date
+QString NewReceiptBillID(QWidget* parent = nullptr);  // "I", TContractHK, database date
+// The receipt number a save takes inside its transaction, where no other
+// save can take it between the look and the write; empty on a read error.
+QString NextReceiptBillID(Database& db);
 QString NewLeaseBillID(QWidget* parent = nullptr);            // "L", TLoan, local date
 QString NewLeasePaymentBillID(QWidget* parent = nullptr);     // "P", TLoanFK, database date
 QString NewProductionOrderBillID(QWidget* parent = nullptr);  // "P", TContract, local date
