@@ -5,6 +5,7 @@
 #include "billboards/BillboardsWindow.h"
 #include "billboards/RepairsWindow.h"
 #include "billboards/ScheduleChart.h"
+#include "leasing/LeaseEditor.h"
 #include "masterdata/AreaChooser.h"
 #include "masterdata/ClientEditor.h"
 #include "masterdata/ClientsWindow.h"
@@ -17,6 +18,7 @@ bool ProgramNavigator::Offered(Destination d) const {
     case Destination::Billboards:
     case Destination::MasterData:
     case Destination::Contracts:
+    case Destination::Leases:
       return true;
     default:
       return false;
@@ -81,6 +83,8 @@ bool ProgramNavigator::NewContractWithBoards(QWidget* parent, const QList<int>& 
 void ProgramNavigator::ShowLatestContract(QWidget* parent, int billboardId) {
   ::ShowLatestContract(parent, billboardId);
 }
+
+bool ProgramNavigator::EditLease(QWidget* parent, int id) { return ::EditLease(parent, id); }
 
 // Not built yet: Offered() keeps the way there disabled.
 void ProgramNavigator::AddToCart(QWidget*, const QList<int>&) {}
