@@ -156,7 +156,7 @@ QString ErrorOf(const QSqlQuery& q) { return q.lastError().text(); }
 
 const char* const kLineColumns =
     "select ID, GGPCode, Address, GGPName, MideaType, MideaStyle, AreaClass, Size, DPosition, "
-    "DRoute, Unit, Price, SonPosCount from TGGP ";
+    "DRoute, Unit, Price, SonPosCount, CBPrice from TGGP ";
 
 BoardForLine ReadLineBoard(const RowReader& r) {
   BoardForLine b;
@@ -173,6 +173,7 @@ BoardForLine ReadLineBoard(const RowReader& r) {
   b.unit = static_cast<int>(r.Int(10));
   b.price = r.Double(11);
   b.sonPosCount = static_cast<int>(r.Int(12));
+  b.costPrice = r.Double(13);
   return b;
 }
 

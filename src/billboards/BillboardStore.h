@@ -44,6 +44,9 @@ struct BoardForLine {
   int unit = 0;         // 0 天, 1 月, 2 年; empty reads as 0
   double price = 0;     // list price; empty reads as 0
   int sonPosCount = 0;  // empty reads as 0
+
+  // CBPrice, what the site costs the company (the rent of a lease); empty reads as 0.
+  double costPrice = 0;
 };
 
 // The billboards (TGGP), their attachments (TGGPFJ), the map-position

@@ -11,6 +11,7 @@
 #include "common/AppState.h"
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
+#include "leasing/LeaseEditor.h"
 #include "masterdata/AreaChooser.h"
 #include "masterdata/ClientEditor.h"
 #include "masterdata/ClientsWindow.h"
@@ -35,6 +36,7 @@ bool ProgramNavigator::Offered(Destination d) const {
     case Destination::Billboards:
     case Destination::MasterData:
     case Destination::Contracts:
+    case Destination::Leases:
       return true;
     case Destination::Cart:
       return Cart() != nullptr;
@@ -116,6 +118,7 @@ void ProgramNavigator::AddToCart(QWidget* parent, const QList<int>& billboardIds
     ShowWarning(parent, QStringLiteral("选定的广告位已经被删除，不能加入购物车！"));
   for (const BoardForLine& b : boards) cart->AddBoard({b.id, b.code, b.address});
 }
+bool ProgramNavigator::EditLease(QWidget* parent, int id) { return ::EditLease(parent, id); }
 
 // Not built yet: Offered() keeps the way there disabled.
 void ProgramNavigator::LocateOnMap(QWidget*, const QList<int>&) {}

@@ -26,6 +26,7 @@ class ProgramNavigator final : public Navigator {
   void ViewContract(QWidget* parent, int id) override;
   bool NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds) override;
   void ShowLatestContract(QWidget* parent, int billboardId) override;
+  bool EditLease(QWidget* parent, int id) override;
   void AddToCart(QWidget* parent, const QList<int>& billboardIds) override;
   void LocateOnMap(QWidget* parent, const QList<int>& billboardIds) override;
 };

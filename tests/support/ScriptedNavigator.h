@@ -28,6 +28,7 @@ class ScriptedNavigator final : public Navigator {
   std::function<QString()> chooseArea;
   std::function<bool(int id)> editContract;
   std::function<bool(const QList<int>&)> newContractWithBoards;
+  std::function<bool(int id)> editLease;
 
   bool Offered(Destination d) const override { return !offered || offered->contains(d); }
 
@@ -90,6 +91,10 @@ class ScriptedNavigator final : public Navigator {
   }
   void ShowLatestContract(QWidget*, int billboardId) override {
     calls << QStringLiteral("ShowLatestContract(%1)").arg(billboardId);
+  }
+  bool EditLease(QWidget*, int id) override {
+    calls << QStringLiteral("EditLease(%1)").arg(id);
+    return editLease && editLease(id);
   }
   void AddToCart(QWidget*, const QList<int>& ids) override {
     calls << QStringLiteral("AddToCart(%1)").arg(ids.size());

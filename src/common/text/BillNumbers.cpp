@@ -40,9 +40,7 @@ std::optional<long long> GreatestCounter(Database& db, const char* table, const 
 
 std::optional<QDate> DatabaseDate(Database* dm = Db()) {
   if (!dm) return std::nullopt;
-  QSqlQuery q(dm->Connection());
-  if (!q.exec(QStringLiteral("select ") + Sql::NowFn()) || !q.next()) return std::nullopt;
-  const QDate day = Dates::ToDate(q.value(0).toDouble());
+  const QDate day = DatabaseDay(*dm);
   if (!day.isValid()) return std::nullopt;
   return day;
 }
@@ -108,6 +106,20 @@ QString NewContractBillID() {
   Database* dm = Db();
   if (!dm) return {};
   return NextContractBillID(*dm, App().para.getBillID, Dates::CurrentDate());
+}
+
+QDate DatabaseDay(Database& db) {
+  QSqlQuery q(db.Connection());
+  if (!q.exec(QStringLiteral("select ") + Sql::NowFn()) || !q.next()) return {};
+  return Dates::ToDate(q.value(0).toDouble());
+}
+
+QString NextDailyBillID(Database& db, const char* table, QChar letter, const QDate& day) {
+  if (!day.isValid()) return {};
+  const QString prefix = letter + day.toString(QStringLiteral("yyyyMMdd"));
+  const std::optional<long long> greatest = GreatestCounter(db, table, prefix);
+  if (!greatest) return {};
+  return prefix + PadLeftZeros(QString::number(*greatest + 1), 4);
 }
 
 QString NewReceiptBillID(QWidget* parent) {

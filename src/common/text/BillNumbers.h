@@ -41,3 +41,10 @@ QString NextReceiptBillID(Database& db);
 QString NewLeaseBillID(QWidget* parent = nullptr);            // "L", TLoan, local date
 QString NewLeasePaymentBillID(QWidget* parent = nullptr);     // "P", TLoanFK, database date
 QString NewProductionOrderBillID(QWidget* parent = nullptr);  // "P", TContract, local date
+
+// The next daily number of table for letter on day, read on db without a
+// message; run inside the saving transaction it is the number the record
+// keeps. Empty when the day is invalid or the numbers cannot be read.
+QString NextDailyBillID(Database& db, const char* table, QChar letter, const QDate& day);
+// The day of the database's clock (Now()); invalid when it cannot be read.
+QDate DatabaseDay(Database& db);

@@ -21,6 +21,7 @@ class NoNavigator final : public Navigator {
   void ViewContract(QWidget*, int) override {}
   bool NewContractWithBoards(QWidget*, const QList<int>&) override { return false; }
   void ShowLatestContract(QWidget*, int) override {}
+  bool EditLease(QWidget*, int) override { return false; }
   void AddToCart(QWidget*, const QList<int>&) override {}
   void LocateOnMap(QWidget*, const QList<int>&) override {}
 };

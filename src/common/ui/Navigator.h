@@ -63,6 +63,8 @@ class Navigator {
   virtual bool NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds) = 0;
   // The newest contract that booked the billboard (view or edit).
   virtual void ShowLatestContract(QWidget* parent, int billboardId) = 0;
+  // A lease contract; -1 starts a new one.
+  virtual bool EditLease(QWidget* parent, int id) = 0;
   virtual void AddToCart(QWidget* parent, const QList<int>& billboardIds) = 0;
   virtual void LocateOnMap(QWidget* parent, const QList<int>& billboardIds) = 0;
 };
