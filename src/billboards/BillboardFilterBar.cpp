@@ -24,6 +24,18 @@ ChooserEdit::ChooserEdit(QWidget* parent) : QLineEdit(parent), button_(new QPush
   connect(button_, &QPushButton::clicked, this, [this] { Q_EMIT ChooseRequested(); });
 }
 
+void ChooserEdit::AddTo(ListPanel* panel, const QString& label) {
+  auto* box = new QWidget(parentWidget());
+  auto* h = new QHBoxLayout(box);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(2);
+  setParent(box);
+  button_->setParent(box);
+  h->addWidget(this);
+  h->addWidget(button_);
+  panel->AddFilterWidget(box, label);
+}
+
 void ChooserEdit::mouseDoubleClickEvent(QMouseEvent* e) {
   QLineEdit::mouseDoubleClickEvent(e);
   Q_EMIT ChooseRequested();

@@ -21,6 +21,9 @@ class ChooserEdit : public QLineEdit {
  public:
   explicit ChooserEdit(QWidget* parent = nullptr);
   QPushButton* Button() const { return button_; }
+  // Puts the box and its button into a list panel's filter area (the filter
+  // bars of other lists use the box on its own).
+  void AddTo(ListPanel* panel, const QString& label);
 
  Q_SIGNALS:
   void ChooseRequested();

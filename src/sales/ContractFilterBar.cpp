@@ -4,7 +4,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "billboards/BillboardStatusWindow.h"
+#include "billboards/BillboardFilterBar.h"
 #include "common/ui/Navigator.h"
 
 ContractFilterBar::ContractFilterBar(ListPanel* panel, const Options& options)
