@@ -26,6 +26,7 @@
 #include "common/grid/GridExport.h"
 #include "common/grid/GridLayout.h"
 #include "common/grid/GridPrint.h"
+#include "common/ui/FlowLayout.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
@@ -209,9 +210,9 @@ void BillboardsWindow::BuildFilters(QWidget* parent) {
 }
 
 void BillboardsWindow::BuildCommands(QWidget* bar) {
-  auto* row = new QHBoxLayout(bar);
+  // The commands wrap in a narrow window instead of widening it past the screen.
+  auto* row = new FlowLayout(bar, 4, 4);
   row->setContentsMargins(0, 2, 0, 0);
-  row->setSpacing(4);
   auto button = [&](const char* name, const QString& caption, std::function<void()> fn) {
     auto* b = new QPushButton(caption, bar);
     b->setObjectName(QString::fromLatin1(name));
@@ -242,7 +243,6 @@ void BillboardsWindow::BuildCommands(QWidget* bar) {
     }
   }
   cmdBatch->setMenu(mnuBatch);
-  row->addSpacing(8);
 
   cmdSchedule = button("cmdSchedule", QStringLiteral("排期状态"), [this] { ShowSchedule(); });
   cmdBind = button("cmdBind", QStringLiteral("位置绑定"), {});
@@ -257,7 +257,7 @@ void BillboardsWindow::BuildCommands(QWidget* bar) {
   cmdShow->setToolTip(QStringLiteral("该功能尚未提供"));
   cmdSaler = button("cmdSaler", QStringLiteral("指定业务员"), [this] { AssignSaler(); });
   cmdSaler->hide();
-  row->addStretch(1);
+  row->AddStretch();
   cmdSelect = button("cmdSelect", QStringLiteral("选中(&S)"), [this] { Choose(); });
   cmdSelect->setStyleSheet(QStringLiteral("font-weight: bold;"));
   cmdExit = button("cmdExit", QStringLiteral("退出(&X)"), [this] { reject(); });

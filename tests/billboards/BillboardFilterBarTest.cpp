@@ -151,6 +151,11 @@ TEST_F(BillboardFilterBarTest, WindowsKeepTheirFiltersTidyAtEveryWidth) {
        }},
   };
   for (const Case& c : cases) {
+    {
+      // Nothing (filters, commands) forces the window wider than a small screen.
+      BillboardFilterBar* bar = nullptr;
+      EXPECT_LE(c.open(&bar)->minimumSizeHint().width(), 800) << c.window;
+    }
     for (const int width : {640, 800, 1024, 1600}) {
       BillboardFilterBar* bar = nullptr;
       auto w = c.open(&bar);
