@@ -253,11 +253,13 @@ GridQuery BillboardStore::StatusQuery(const BillboardScope& scope, const Billboa
               clients + QStringLiteral("))"),
           {Sql::LikeContains(f.client)});
   } else {
-    // With most contracts matching, the first line or two of a board decide.
-    q.Add(QStringLiteral(" and exists (select 1 from TContractDetail d join TContract k on "
-                         "k.ID = d.MainID where d.GGPID = g.ID and k.ClientID in ") +
-              clients + u')',
-          {Sql::LikeContains(f.client)});
+    // With most contracts matching, the newest contract's client, joined
+    // already, decides for most boards; the others look through their lines.
+    q.Add(QStringLiteral(" and (b.Name") + Sql::LikeClause() +
+              QStringLiteral(" or exists (select 1 from TContractDetail d join TContract k on "
+                             "k.ID = d.MainID where d.GGPID = g.ID and k.ClientID in ") +
+              clients + QStringLiteral("))"),
+          {Sql::LikeContains(f.client), Sql::LikeContains(f.client)});
   }
   return q;
 }
