@@ -7,6 +7,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -128,16 +129,38 @@ TEST_F(GridPrintTest, PreviewDialogOpensWithItsCaption) {
   Add(5);
   QString caption;
   int pages = -1;
+  bool maximised = false;
+  auto zoom = QPrintPreviewWidget::CustomZoom;
   QTimer::singleShot(0, [&] {
     QWidget* d = QApplication::activeModalWidget();
     ASSERT_NE(d, nullptr);
     caption = d->windowTitle();
-    if (auto* preview = d->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
+    maximised = d->windowState() & Qt::WindowMaximized;
+    if (auto* preview = d->findChild<QPrintPreviewWidget*>()) {
+      pages = preview->pageCount();
+      zoom = preview->zoomMode();
+    }
     d->close();
   });
   PrintGrid(&grid, "合同登记与管理");
   EXPECT_EQ(caption, "打印预览");
   EXPECT_EQ(pages, 1);
+  // Large enough to read a page: maximised, at the page's width.
+  EXPECT_TRUE(maximised);
+  EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
+}
+
+// Every character of a printed cell comes from the cell's one font: Latin
+// letters beside Chinese from a second font stood out, larger and higher.
+TEST_F(GridPrintTest, EachCellIsPrintedInOneFont) {
+  for (const QString& text : {QStringLiteral("建国路12号"), QStringLiteral("BJ0120"),
+                              QStringLiteral("12000.50"), QStringLiteral("子位置|数量"),
+                              QStringLiteral("第 1 页 / 共 2 页"), QStringLiteral("（大写）ABC")}) {
+    // The raw font is the first family alone, without the fallbacks.
+    const QRawFont font = QRawFont::fromFont(GridPrintFont(text, 12));
+    for (const QChar c : text)
+      EXPECT_TRUE(font.supportsCharacter(c)) << text.toStdString() << " " << int(c.unicode());
+  }
 }
 
 }  // namespace

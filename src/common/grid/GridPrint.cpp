@@ -1,11 +1,12 @@
 #include "common/grid/GridPrint.h"
 
+#include <QFontDatabase>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "common/grid/DataGrid.h"
 #include "common/grid/DataGridHeader.h"
+#include "common/reports/PrintPreview.h"
 
 namespace {
 
@@ -31,11 +32,45 @@ PageGeometry Measure(QPrinter* printer, int tableWidth) {
   return g;
 }
 
-QFont PixelFont(int pixels, bool bold = false) {
+bool HasChinese(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
+        (u >= 0xFF00 && u <= 0xFFEF) || c.isSurrogate())
+      return true;
+  }
+  return false;
+}
+
+// A family with Chinese and Latin letters alike.
+QString ChineseFamily() {
+  static const QString family = [] {
+    const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    for (const char* preferred : {"Noto Sans CJK SC", "Source Han Sans SC", "Microsoft YaHei",
+                                  "WenQuanYi Micro Hei", "SimSun"})
+      if (chinese.contains(QLatin1String(preferred))) return QString::fromLatin1(preferred);
+    return chinese.value(0);
+  }();
+  return family;
+}
+
+}  // namespace
+
+QFont GridPrintFont(const QString& text, int pixels, bool bold) {
   QFont f;
+  if (HasChinese(text) && !ChineseFamily().isEmpty()) f.setFamilies({ChineseFamily()});
   f.setPixelSize(pixels);
   f.setBold(bold);
   return f;
+}
+
+namespace {
+
+// Draws text in the font its content calls for.
+void DrawText(QPainter& p, const QRect& r, int align, const QString& text, int pixels,
+              bool bold = false) {
+  p.setFont(GridPrintFont(text, pixels, bold));
+  p.drawText(r, align, p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
 }
 
 }  // namespace
@@ -54,11 +89,9 @@ int RenderGridPages(const DataGrid* grid, const QString& title, QPrinter* printe
   const TitleBands bands = ComputeTitleBands(captions);
 
   const PageGeometry g = Measure(printer, qMax(tableWidth, 1));
-  const QFont body = PixelFont(12);
-  const QFont bold = PixelFont(12, true);
-  const QFont titleFont = PixelFont(18, true);
-  const int lineH = QFontMetrics(body).height() + 6;
-  const int titleH = QFontMetrics(titleFont).height() + 12;
+  // Heights from the Chinese font, the taller of the two.
+  const int lineH = QFontMetrics(GridPrintFont(QStringLiteral("中"), 12)).height() + 6;
+  const int titleH = QFontMetrics(GridPrintFont(QStringLiteral("中"), 18, true)).height() + 12;
   const int headH = bands.levels * lineH;
   const int pageNoH = lineH;
   const bool footer = m->HasFooters();
@@ -87,13 +120,11 @@ int RenderGridPages(const DataGrid* grid, const QString& title, QPrinter* printe
     if (page > 0) printer->newPage();
     int y = 0;
     if (page == 0) {
-      p.setFont(titleFont);
       p.setPen(Qt::black);
-      p.drawText(QRect(0, 0, g.width, titleH), Qt::AlignHCenter | Qt::AlignTop, title);
+      DrawText(p, QRect(0, 0, g.width, titleH), Qt::AlignHCenter | Qt::AlignTop, title, 18, true);
       y = titleH;
     }
     // Titles
-    p.setFont(bold);
     for (const TitleCell& cell : bands.cells) {
       const int from = x0 + left[cell.first];
       const int to = x0 + left[cell.last] + grid->ColumnWidth(columns[cell.last]);
@@ -102,12 +133,10 @@ int RenderGridPages(const DataGrid* grid, const QString& title, QPrinter* printe
       p.setPen(kLine);
       p.drawRect(r);
       p.setPen(Qt::black);
-      p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter,
-                 p.fontMetrics().elidedText(cell.text, Qt::ElideRight, r.width() - 4));
+      DrawText(p, r.adjusted(2, 0, -2, 0), Qt::AlignCenter, cell.text, 12, true);
     }
     y += headH;
     // Rows
-    p.setFont(body);
     const int first = pageStarts[page];
     const int last = page + 1 < pages ? pageStarts[page + 1] : rows;
     for (int r = first; r < last; ++r, y += lineH) {
@@ -129,8 +158,7 @@ int RenderGridPages(const DataGrid* grid, const QString& title, QPrinter* printe
         if (text.isEmpty()) continue;
         const int align = m->data(m->index(r, c), Qt::TextAlignmentRole).toInt();
         p.setPen(Qt::black);
-        p.drawText(cell.adjusted(3, 0, -3, 0), align,
-                   p.fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 6));
+        DrawText(p, cell.adjusted(3, 0, -3, 0), align, text, 12);
       }
     }
     // Footer after the last row
@@ -146,15 +174,13 @@ int RenderGridPages(const DataGrid* grid, const QString& title, QPrinter* printe
         const int align =
             (m->IsNumberColumn(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         p.setPen(Qt::black);
-        p.drawText(cell.adjusted(3, 0, -3, 0), align,
-                   p.fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 6));
+        DrawText(p, cell.adjusted(3, 0, -3, 0), align, text, 12);
       }
     }
     // Page number
-    p.setFont(body);
     p.setPen(Qt::black);
-    p.drawText(QRect(0, g.height - pageNoH, g.width, pageNoH), Qt::AlignCenter,
-               QStringLiteral("第 %1 页 / 共 %2 页").arg(page + 1).arg(pages));
+    DrawText(p, QRect(0, g.height - pageNoH, g.width, pageNoH), Qt::AlignCenter,
+             QStringLiteral("第 %1 页 / 共 %2 页").arg(page + 1).arg(pages), 12);
   }
   p.end();
   return pages;
@@ -169,9 +195,6 @@ void PrintGrid(const DataGrid* grid, const QString& title, QWidget* parent) {
       printer.pageLayout().paintRect(QPageLayout::Millimeter).width() / 25.4 * kScreenDpi;
   printer.setPageOrientation(tableWidth > portraitWidth ? QPageLayout::Landscape
                                                         : QPageLayout::Portrait);
-  QPrintPreviewDialog dialog(&printer, parent);
-  dialog.setWindowTitle(QStringLiteral("打印预览"));
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+  ShowPrintPreview(&printer, parent,
                    [&](QPrinter* target) { RenderGridPages(grid, title, target); });
-  dialog.exec();
 }

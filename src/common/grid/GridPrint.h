@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class DataGrid;
@@ -14,6 +15,12 @@ class QWidget;
 // Opens the print preview ("打印预览"), from which the user prints; wide lists
 // start in landscape. The "打印" command of the list windows.
 void PrintGrid(const DataGrid* grid, const QString& title, QWidget* parent = nullptr);
+
+// The font of a printed cell: the Chinese font for the whole text when it
+// holds Chinese (Latin letters beside Chinese from a second font stood out,
+// larger and higher), the Latin one for codes and amounts alone (which a PDF
+// viewer can then search).
+QFont GridPrintFont(const QString& text, int pixels, bool bold = false);
 
 // Draws the pages on a printer (preview, printer or PDF file); returns the
 // number of pages.

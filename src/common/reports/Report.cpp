@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <memory>
 
+#include "common/reports/PrintPreview.h"
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -177,20 +178,6 @@ QPointF Paginate(QTextDocument& doc, QPagedPaintDevice* device) {
       QSizeF(device->width() / scale.x(), device->height() / scale.y() - kFooterHeight));
   return scale;
 }
-
-// Qt's preview creates its print dialog itself; this gives it the report's title.
-class PrintDialogTitle : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ChildAdded) {
-      static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
-    } else if (event->type() == QEvent::Show) {
-      if (auto* dialog = qobject_cast<QPrintDialog*>(watched))
-        dialog->setWindowTitle(Tr(Report::kPrintTitle));
-    }
-    return false;
-  }
-};
 
 }  // namespace
 
@@ -372,24 +359,21 @@ void Report::Run(QWidget* parent) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(PageLayout());
   printer.setDocName(QFileInfo(path_).completeBaseName());
-  QPrintPreviewDialog dialog(&printer, parent);
-  dialog.setWindowTitle(Tr(kPreviewTitle));
-  dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-  PrintDialogTitle title;
-  dialog.installEventFilter(&title);
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [this](QPrinter* p) { Render(p); });
-  if (auto* bar = dialog.findChild<QToolBar*>()) {
-    bar->addSeparator();
-    bar->addAction(Tr("输出PDF"), &dialog, [this, &dialog] {
-      const QString proposed = QFileInfo(path_).completeBaseName() + QStringLiteral(".pdf");
-      const QString file = Prompt().SaveFile(&dialog, Tr("输出PDF文件"), proposed,
-                                             Tr("PDF文件(*.pdf)|*.pdf"), QStringLiteral("pdf"));
-      if (!file.isEmpty() && !SavePdf(file))
-        ShowError(&dialog, Tr("无法写入文件：%1").arg(QDir::toNativeSeparators(file)));
-    });
-  }
-  dialog.exec();
+  ShowPrintPreview(
+      &printer, parent, [this](QPrinter* p) { Render(p); },
+      [this](QPrintPreviewDialog* dialog) {
+        if (auto* bar = dialog->findChild<QToolBar*>()) {
+          bar->addSeparator();
+          bar->addAction(Tr("输出PDF"), dialog, [this, dialog] {
+            const QString proposed = QFileInfo(path_).completeBaseName() + QStringLiteral(".pdf");
+            const QString file =
+                Prompt().SaveFile(dialog, Tr("输出PDF文件"), proposed, Tr("PDF文件(*.pdf)|*.pdf"),
+                                  QStringLiteral("pdf"));
+            if (!file.isEmpty() && !SavePdf(file))
+              ShowError(dialog, Tr("无法写入文件：%1").arg(QDir::toNativeSeparators(file)));
+          });
+        }
+      });
 }
 
 bool Report::Print(QWidget* parent) {
