@@ -101,7 +101,9 @@ TEST_F(GridExportTest, WorkbookHoldsTitleCaptionsAndTheRowsAsShown) {
   EXPECT_EQ(QFileInfo(path).fileName(), "tmp250307101500.xlsx");
   EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(app.Path()).filePath("DB"));
   EXPECT_EQ(opened, QStringList({path}));
-  EXPECT_TRUE(prompter.Log().isEmpty());
+  // The user learns where the file went.
+  EXPECT_EQ(prompter.Texts(),
+            QStringList({"已导出Excel文件：\n" + QDir::toNativeSeparators(path)}));
   // A second export in the same second keeps the first file.
   EXPECT_EQ(QFileInfo(ExportGridToExcel("管理广告位", &grid)).fileName(), "tmp250307101500_1.xlsx");
 
@@ -114,6 +116,19 @@ TEST_F(GridExportTest, WorkbookHoldsTitleCaptionsAndTheRowsAsShown) {
                 R"("机场高速五元桥","BJ0001",,1,800.00,,"00122")",
                 R"("国贸桥东北角大牌","BJ0002","月",3,12000.50,2024-12-01,"00121")",
             }));
+}
+
+// With no program for spreadsheets the file is still written and kept, and
+// the user is told where it is and that it was not opened.
+TEST_F(GridExportTest, AFailedHandOffSaysWhereTheFileIs) {
+  LoadBoards();
+  SetGridExportHandOff([](const QString&) { return false; });
+  const QString path = ExportGridToExcel("管理广告位", &grid);
+  ASSERT_FALSE(path.isEmpty());
+  EXPECT_TRUE(QFileInfo(path).size() > 0);
+  ASSERT_EQ(prompter.Log().size(), 1);
+  EXPECT_TRUE(prompter.LastText().contains(QDir::toNativeSeparators(path)));
+  EXPECT_TRUE(prompter.LastText().contains("没有能打开它的程序"));
 }
 
 TEST_F(GridExportTest, AFileThatCannotBeWrittenIsReported) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::function<void(const QString&)> g_opener;
+std::function<bool(const QString&)> g_handOff;
 
 constexpr int kMaxCellText = 32767;  // the spreadsheet's limit per cell
 
@@ -107,12 +107,7 @@ bool Fail(QString* error, const QString& text) {
   return false;
 }
 
-void OpenWritten(const QString& path) {
-  if (g_opener)
-    g_opener(path);
-  else
-    ShellOpenFile(path);
-}
+bool OpenWritten(const QString& path) { return g_handOff ? g_handOff(path) : ShellOpenFile(path); }
 
 // A typed text that reads as a plain decimal number; leading zeros ("0012")
 // and long digit strings stay text.
@@ -126,8 +121,16 @@ bool PlainNumber(const QString& text, double* value) {
 
 }  // namespace
 
+void SetGridExportHandOff(std::function<bool(const QString&)> handOff) {
+  g_handOff = std::move(handOff);
+}
+
 void SetGridExportOpener(std::function<void(const QString&)> opener) {
-  g_opener = std::move(opener);
+  if (!opener) return SetGridExportHandOff({});
+  SetGridExportHandOff([opener = std::move(opener)](const QString& path) {
+    opener(path);
+    return true;
+  });
 }
 
 QString NewExportPath() {
@@ -241,7 +244,15 @@ QString WriteAndOpen(QWidget* parent, const std::function<bool(const QString&, Q
         QStringLiteral("不能写入Excel文件：%1\n%2").arg(QDir::toNativeSeparators(path), error));
     return {};
   }
-  OpenWritten(path);
+  // Said every time: without a program for .xlsx nothing else would show it.
+  const QString where = QDir::toNativeSeparators(path);
+  if (OpenWritten(path))
+    ShowInfo(parent, QStringLiteral("已导出Excel文件：\n%1").arg(where));
+  else
+    ShowError(
+        parent,
+        QStringLiteral("已导出Excel文件：\n%1\n但没有能打开它的程序，请在该文件夹中打开或复制它。")
+            .arg(where));
   return path;
 }
 

@@ -8,7 +8,9 @@ class QTableWidget;
 class QWidget;
 
 // Spreadsheet export of lists: an .xlsx file in DB/ ("tmp" + yyMMddHHmmss),
-// opened with the desktop's spreadsheet program. Row 1 holds the title, row 2
+// opened with the desktop's spreadsheet program. The user is told where the
+// file is, and that it was not opened when the desktop could not hand it to a
+// program. Row 1 holds the title, row 2
 // the captions of the visible columns in display order, the rows follow as
 // shown (current sort and title filter). Lookup columns give their shown text
 // (blank for an unknown key); numbers stay numbers and dates are date cells.
@@ -31,6 +33,8 @@ bool WriteStringGridXlsx(const QString& path, const QString& title, const QTable
 // DB/tmpyyMMddHHmmss.xlsx, with "_1", "_2" ... when that file exists.
 QString NewExportPath();
 
-// What opens a written file; ShellOpenFile unless replaced (tests). An empty
-// function restores ShellOpenFile.
+// What opens a written file; ShellOpenFile unless replaced (tests). The hand-
+// off answers whether a program was started. An empty function restores
+// ShellOpenFile; an opener always succeeds.
+void SetGridExportHandOff(std::function<bool(const QString& path)> handOff);
 void SetGridExportOpener(std::function<void(const QString& path)> opener);
