@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/AppState.h"
 #include "common/grid/DataGrid.h"
 #include "common/grid/DataGridHeader.h"
+#include "common/grid/GridLayout.h"
 #include "support/TempAppFolder.h"
 
 namespace {
@@ -468,6 +470,37 @@ TEST_F(GridQueryTest, ReloadingKeepsColumnWidthsOrderAndHiddenColumns) {
   EXPECT_EQ(grid.DisplayOrder(), QList<int>({1, 0}));
   EXPECT_TRUE(grid.isColumnHidden(0));
   EXPECT_EQ(grid.VisibleColumns(), QList<int>({1}));
+}
+
+// Columns declared narrower than what they show ("2099-01-…") open wide
+// enough, up to a limit; a restored layout keeps the user's widths.
+TEST_F(GridQueryTest, FirstRowsWidenNarrowColumnsUntilALayoutIsRestored) {
+  app.Exec("insert into TDepart(DepartName) values(?)", {QString(80, u'长')});
+  grid.SetColumns({GridColumn("ID", "编号", 200), GridColumn("DepartName", "部门名称", 20)});
+  ASSERT_TRUE(grid.Open(Departments()));
+  EXPECT_EQ(grid.ColumnWidth(0), 200);  // never narrower
+  EXPECT_EQ(grid.ColumnWidth(1), kFitColumnLimit);
+  grid.SetColumnWidth(1, 50);
+  ASSERT_TRUE(grid.Open(Departments()));  // only the first load fits
+  EXPECT_EQ(grid.ColumnWidth(1), 50);
+
+  DataGrid fresh;
+  fresh.SetColumns({GridColumn("ID", "编号", 10), GridColumn("DepartName", "部门名称", 20)});
+  ASSERT_TRUE(fresh.Open(Departments(QStringLiteral("部"))));
+  const QFontMetrics fm = fresh.viewport()->fontMetrics();
+  EXPECT_GE(fresh.ColumnWidth(1), fm.horizontalAdvance(QStringLiteral("市场部")));
+  EXPECT_GE(fresh.ColumnWidth(0),
+            fresh.Header()->fontMetrics().horizontalAdvance(QStringLiteral("编号")));
+  EXPECT_LT(fresh.ColumnWidth(1), kFitColumnLimit);
+
+  QTemporaryDir dir;
+  const QString layout = dir.filePath("frmDepart.Txt");
+  SaveGridLayout(&grid, layout);
+  DataGrid restored;
+  restored.SetColumns({GridColumn("ID", "编号", 200), GridColumn("DepartName", "部门名称", 20)});
+  LoadGridLayout(&restored, layout);
+  ASSERT_TRUE(restored.Open(Departments()));
+  EXPECT_EQ(restored.ColumnWidth(1), 50);
 }
 
 }  // namespace

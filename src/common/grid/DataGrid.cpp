@@ -11,6 +11,7 @@
 
 #include "common/AppState.h"
 #include "common/grid/DataGridHeader.h"
+#include "common/grid/GridLayout.h"
 #include "datastore/Database.h"
 
 namespace {
@@ -294,6 +295,10 @@ void DataGrid::Close() {
 }
 
 void DataGrid::AfterReload(const QVariant& keepKey) {
+  if (RowCount() > 0 && !property(kWidthsSettledProperty).toBool()) {
+    setProperty(kWidthsSettledProperty, true);
+    FitColumnsToContent(this);
+  }
   if (!keepKey.isNull()) Locate(keyField_, keepKey);
   if (!HasCurrentRow() && RowCount() > 0) SetCurrentRow(0);
   Q_EMIT Reloaded();

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include "common/grid/DataGrid.h"
+#include "common/grid/DataGridHeader.h"
 #include "datastore/AppFolder.h"
 #include "datastore/Database.h"
 
@@ -64,6 +66,7 @@ void LoadGridLayout(DataGrid* grid, const QString& path) {
         break;
       }
   }
+  grid->setProperty(kWidthsSettledProperty, true);
   auto rest = before.begin();
   for (int i = 0; i < n; ++i) {
     if (slots[i] < 0) {
@@ -72,6 +75,25 @@ void LoadGridLayout(DataGrid* grid, const QString& path) {
     }
     grid->MoveColumn(slots[i], i);
     if (widths[i] >= 0) grid->SetColumnWidth(slots[i], qMax(widths[i], 8));
+  }
+}
+
+void FitColumnsToContent(DataGrid* grid) {
+  // The first rows stand for the rest: measuring 20,000 rows would take longer
+  // than the query.
+  constexpr int kSampleRows = 200;
+  const QFontMetrics cells = grid->viewport()->fontMetrics();
+  const QFontMetrics titles = grid->Header()->fontMetrics();
+  const int rows = qMin(grid->RowCount(), kSampleRows);
+  for (int c : grid->VisibleColumns()) {
+    const GridColumn& col = grid->Column(c);
+    if (col.checkBox) continue;
+    // The caption's own line of a banded title, with room for the sort marker.
+    int wanted = titles.horizontalAdvance(col.caption.section(u'|', -1)) + 22;
+    for (int r = 0; r < rows && wanted < kFitColumnLimit; ++r)
+      wanted = qMax(wanted, cells.horizontalAdvance(grid->Text(r, c)) + 12);
+    wanted = qMin(wanted, kFitColumnLimit);
+    if (wanted > grid->ColumnWidth(c)) grid->SetColumnWidth(c, wanted);
   }
 }
 
