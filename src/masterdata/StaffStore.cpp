@@ -44,11 +44,6 @@ ReadResult StaffStore::Read(int id, StaffRecord* r) const {
 }
 
 StaffStore::SaveResult StaffStore::Save(StaffRecord* r, QString* error) {
-  Transaction t(db_);
-  if (!t.Started()) {
-    if (error) *error = t.Error();
-    return SaveResult::Failed;
-  }
   {
     QSqlQuery q(db_.Connection());
     if (!RunQuery(q, QStringLiteral("select 1 from TEmployee where Code=? and ID<>?"),
@@ -73,10 +68,6 @@ StaffStore::SaveResult StaffStore::Save(StaffRecord* r, QString* error) {
   const bool written = id < 0 ? InsertRow(db_, QStringLiteral("TEmployee"), row, &id, error)
                               : UpdateRow(db_, QStringLiteral("TEmployee"), id, row, error);
   if (!written) return SaveResult::Failed;
-  if (!t.Commit()) {
-    if (error) *error = t.Error();
-    return SaveResult::Failed;
-  }
   r->id = id;
   return SaveResult::Saved;
 }

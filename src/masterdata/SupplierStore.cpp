@@ -4,6 +4,7 @@
 
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
+#include "datastore/Dates.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 
@@ -166,6 +167,8 @@ bool SupplierStore::Save(SupplierRecord* record, QString* error) {
   for (const TextColumn& c : kTextColumns) row.SetText(QLatin1String(c.column), record->*c.member);
   row.Set(QStringLiteral("PayStyle"), QStringLiteral("0"));
   if (record->ID >= 0) return UpdateRow(db_, QStringLiteral("TProvider"), record->ID, row, error);
+  // The editor never writes the record time; an import of older records may.
+  if (Dates::IsSet(record->RecTime)) row.Set(QStringLiteral("RecTime"), record->RecTime);
   int id = 0;
   if (!InsertRow(db_, QStringLiteral("TProvider"), row, &id, error)) return false;
   record->ID = id;

@@ -53,8 +53,9 @@ class SupplierStore {
   // or short code contains it. Ordered by short code.
   static GridQuery ListQuery(const QString& typeCode, const QString& filter);
   ReadResult Read(int id, SupplierRecord* record) const;
-  // Inserts (ID -1, then set) or updates the supplier with PayStyle "0". A
-  // supplier deleted meanwhile fails with kRecordGone.
+  // Inserts (ID -1, then set) or updates the supplier with PayStyle "0"; a
+  // new supplier with a record time keeps it. A supplier deleted meanwhile
+  // fails with kRecordGone.
   bool Save(SupplierRecord* record, QString* error = nullptr);
   // "Still used?": a supplier that accounting data (V_PROV) or any other
   // record refers to stays.
