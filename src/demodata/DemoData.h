@@ -35,6 +35,7 @@ struct Summary {
   int receipts = 0;
   int reservations = 0;
   int repairs = 0;
+  int photos = 0;  // billboard pictures
   int leases = 0;
   int leaseLines = 0;
   int leaseInstalments = 0;

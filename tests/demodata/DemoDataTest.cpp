@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,16 +18,27 @@ const QDate kToday(2026, 12, 14);
 
 // Every table the generator fills, in a fixed order.
 const char* const kTables[] = {
-    "TDepart",           "TEmployee",
-    "TGGPClass",         "TProviderClass",
-    "TProvider",         "TBuy",
-    "TBuyLinker",        "TGGP",
-    "TContract",         "TContractDetail",
-    "TContractDetailSK", "TContractHK",
-    "TPreClientDetail",  "TPreHoldDetail",
-    "TXZDetail",         "TLoan",
-    "TLoanDetailGGP",    "TLoanDetailZF",
-    "TLoanFK",           "TPara",
+    "TDepart",
+    "TEmployee",
+    "TGGPClass",
+    "TProviderClass",
+    "TProvider",
+    "TBuy",
+    "TBuyLinker",
+    "TGGP",
+    "TContract",
+    "TContractDetail",
+    "TContractDetailSK",
+    "TContractHK",
+    "TPreClientDetail",
+    "TPreHoldDetail",
+    "TXZDetail",
+    "TLoan",
+    "TLoanDetailGGP",
+    "TLoanDetailZF",
+    "TLoanFK",
+    "TPara",
+    "TGGPFJ",
 };
 
 class DemoDataTest : public ::testing::Test {
@@ -288,6 +300,62 @@ TEST_F(GeneratedFolder, NumbersAndDatesFollowTheFormats) {
 TEST_F(GeneratedFolder, CompanyAndBackupDate) {
   EXPECT_EQ(f().Value("select EntName from TPara"), "杭州星河户外传媒有限公司");
   EXPECT_EQ(f().Value("select LastBakDate from TPara").toDouble(), Dates::FromDate(kToday));
+}
+
+// What a salesperson looks at first: numbers, postcodes and streets of the
+// client's own city, people whose sex fits their name, several people
+// registering repairs, pictures behind the billboards, suppliers' e-mail.
+TEST_F(GeneratedFolder, LooksLikeARealCompany) {
+  const struct {
+    const char* city;  // as 总部所在地 begins
+    const char* areaCode;
+    const char* postCode;
+    const char* street;  // the address begins with the city's short name or 杭州市
+  } cities[] = {{"浙江省\\杭州市", "0571-", "310000", "杭州市"},
+                {"上海市", "021-", "200000", "上海"},
+                {"北京市", "010-", "100000", "北京"},
+                {"浙江省\\宁波市", "0574-", "315000", "宁波"}};
+  for (const auto& c : cities) {
+    QSqlQuery q(f().Db());
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("select Tel, PostCode, Address from TBuy where City like '%1%'")
+                   .arg(QString::fromUtf8(c.city))));
+    while (q.next()) {
+      EXPECT_TRUE(q.value(0).toString().startsWith(c.areaCode))
+          << q.value(0).toString().toStdString();
+      EXPECT_EQ(q.value(1).toString(), c.postCode);
+      EXPECT_TRUE(q.value(2).toString().startsWith(QString::fromUtf8(c.street)))
+          << q.value(2).toString().toStdString();
+    }
+  }
+  // A name whose given name is a woman's belongs to a woman, and the other way.
+  QSqlQuery staff(f().Db());
+  ASSERT_TRUE(staff.exec("select Name, Sex from TEmployee where IsSystemUser = 0"));
+  int women = 0, men = 0;
+  while (staff.next()) {
+    const QString given = staff.value(0).toString().mid(1);
+    const int sex = staff.value(1).toInt();
+    (sex == 1 ? women : men)++;
+    for (const QChar ch : given) {
+      EXPECT_FALSE(sex == 0 &&
+                   QStringLiteral("芳娜敏静丽艳娟秀霞英玲红婷雪梅燕丹颖倩蕾萍").contains(ch))
+          << staff.value(0).toString().toStdString();
+      EXPECT_FALSE(sex == 1 && QStringLiteral("伟强磊军勇杰涛刚鹏飞浩斌波亮峰").contains(ch))
+          << staff.value(0).toString().toStdString();
+    }
+  }
+  EXPECT_GT(women, 0);
+  EXPECT_GT(men, 0);
+  EXPECT_GE(Int("select count(distinct OpNameA) from TXZDetail"), 3);
+  EXPECT_EQ(Int("select count(*) from TProvider where EMail not like '%_@_%._%'"), 0);
+
+  EXPECT_EQ(Int("select count(*) from TGGPFJ where MapType = 1"), 150);
+  QSqlQuery photos(f().Db());
+  ASSERT_TRUE(photos.exec("select FileName from TGGPFJ"));
+  while (photos.next()) {
+    const QString path = f().Path() + QStringLiteral("/DB/FJImage/") + photos.value(0).toString();
+    EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+  }
 }
 
 // The occupancy that the windows show has all its cases in the demo folder.
