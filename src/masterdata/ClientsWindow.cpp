@@ -5,21 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
 #include "masterdata/ClientEditor.h"
 #include "masterdata/ClientStore.h"
 #include "shell/LoginRules.h"
-
-namespace {
-ClientImportFn& ClientImport() {
-  static ClientImportFn import;
-  return import;
-}
-}  // namespace
-
-void SetClientImport(ClientImportFn import) { ClientImport() = std::move(import); }
 
 // ---------------------------------------------------------------- window
 
@@ -90,7 +82,7 @@ ClientsWindow::ClientsWindow(QWidget* parent) : ListDialog(parent) {
     else
       EditClient();
   });
-  cmdImport->setEnabled(static_cast<bool>(ClientImport()));
+  cmdImport->setEnabled(Nav().Offered(Navigator::Destination::Import));
   resize(1180, 660);
 }
 
@@ -164,9 +156,8 @@ void ClientsWindow::DeleteClient() {
 }
 
 void ClientsWindow::ImportClients() {
-  const ClientImportFn import = ClientImport();
-  if (!import) return;
-  import(this);
+  if (!Nav().Offered(Navigator::Destination::Import)) return;
+  Nav().ImportClients(this);
   Panel()->RunQuery();
 }
 

@@ -9,12 +9,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// The client import offered by "从Excel导入"; true when it imported. The
-// import window installs itself here; while none is installed the button is
-// disabled.
-using ClientImportFn = std::function<bool(QWidget* parent)>;
-void SetClientImport(ClientImportFn import);
-
 // "客户信息管理": the formal clients with their search, management commands,
 // import and export. The choosing modes add "选中(&S)".
 class ClientsWindow : public ListDialog {

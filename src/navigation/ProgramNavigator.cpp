@@ -10,7 +10,9 @@
 #include "billboards/ScheduleChart.h"
 #include "common/AppState.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
+#include "import/ClientImportWindow.h"
 #include "leasing/LeaseEditor.h"
 #include "masterdata/AreaChooser.h"
 #include "masterdata/ClientEditor.h"
@@ -37,6 +39,7 @@ bool ProgramNavigator::Offered(Destination d) const {
     case Destination::MasterData:
     case Destination::Contracts:
     case Destination::Leases:
+    case Destination::Import:
       return true;
     case Destination::Cart:
       return Cart() != nullptr;
@@ -122,3 +125,7 @@ bool ProgramNavigator::EditLease(QWidget* parent, int id) { return ::EditLease(p
 
 // Not built yet: Offered() keeps the way there disabled.
 void ProgramNavigator::LocateOnMap(QWidget*, const QList<int>&) {}
+
+bool ProgramNavigator::ImportClients(QWidget* parent) {
+  return OpenModal<ClientImportWindow>(parent);
+}

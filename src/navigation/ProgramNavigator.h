@@ -29,4 +29,5 @@ class ProgramNavigator final : public Navigator {
   bool EditLease(QWidget* parent, int id) override;
   void AddToCart(QWidget* parent, const QList<int>& billboardIds) override;
   void LocateOnMap(QWidget* parent, const QList<int>& billboardIds) override;
+  bool ImportClients(QWidget* parent) override;
 };

@@ -12,6 +12,7 @@
 #include "masterdata/ClientStore.h"
 #include "masterdata/ClientsWindow.h"
 #include "masterdata/MasterDataTestUtil.h"
+#include "support/ScriptedNavigator.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
 
@@ -205,16 +206,19 @@ TEST_F(ClientsWindowTest, ExportAsksForTheManagementPassword) {
 }
 
 TEST_F(ClientsWindowTest, ImportButtonWaitsForTheImportWindow) {
+  ScriptedNavigator nav;
   {
+    nav.offered = QSet<Navigator::Destination>{};
     ClientsWindow w;
     EXPECT_FALSE(w.cmdImport->isEnabled());
   }
+  nav.offered.reset();
   int runs = 0;
-  SetClientImport([&](QWidget*) {
+  nav.importClients = [&] {
     ++runs;
     f.Exec("insert into TBuy (Name, Code, ClientType, UserType) values ('导入客户', 'DRKH', 1, 0)");
     return true;
-  });
+  };
   ClientsWindow w;
   ASSERT_TRUE(w.ReadyData());
   w.cmbAreaClass->setCurrentIndex(0);  // 本市: the filter stays for the requery
@@ -224,7 +228,7 @@ TEST_F(ClientsWindowTest, ImportButtonWaitsForTheImportWindow) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(w.cmbAreaClass->currentIndex(), 0);
   EXPECT_TRUE(Column(w.Grid(), "Name").contains("导入客户"));
-  SetClientImport({});
+  EXPECT_EQ(nav.calls, QStringList{"ImportClients"});
 }
 
 TEST_F(ClientsWindowTest, EditWithoutARowSaysSo) {

@@ -29,6 +29,7 @@ class ScriptedNavigator final : public Navigator {
   std::function<bool(int id)> editContract;
   std::function<bool(const QList<int>&)> newContractWithBoards;
   std::function<bool(int id)> editLease;
+  std::function<bool()> importClients;
 
   bool Offered(Destination d) const override { return !offered || offered->contains(d); }
 
@@ -98,6 +99,10 @@ class ScriptedNavigator final : public Navigator {
   }
   void AddToCart(QWidget*, const QList<int>& ids) override {
     calls << QStringLiteral("AddToCart(%1)").arg(ids.size());
+  }
+  bool ImportClients(QWidget*) override {
+    calls << QStringLiteral("ImportClients");
+    return importClients && importClients();
   }
   void LocateOnMap(QWidget*, const QList<int>& ids) override {
     calls << QStringLiteral("LocateOnMap(%1)").arg(ids.size());

@@ -24,6 +24,7 @@ class NoNavigator final : public Navigator {
   bool EditLease(QWidget*, int) override { return false; }
   void AddToCart(QWidget*, const QList<int>&) override {}
   void LocateOnMap(QWidget*, const QList<int>&) override {}
+  bool ImportClients(QWidget*) override { return false; }
 };
 
 NoNavigator g_none;

@@ -27,6 +27,7 @@ class Navigator {
     Leases,         // edit lease contracts
     Production,     // edit production orders
     BillboardShow,  // the billboard detail view and dynamic display
+    Import,         // the spreadsheet imports
   };
 
   virtual ~Navigator() = default;
@@ -67,6 +68,10 @@ class Navigator {
   virtual bool EditLease(QWidget* parent, int id) = 0;
   virtual void AddToCart(QWidget* parent, const QList<int>& billboardIds) = 0;
   virtual void LocateOnMap(QWidget* parent, const QList<int>& billboardIds) = 0;
+
+  // ---- import
+  // The client import from a workbook; true when it imported.
+  virtual bool ImportClients(QWidget* parent) = 0;
 };
 
 // The program's navigator. Before one is installed, a navigator that offers
