@@ -54,4 +54,6 @@ double Today() { return FromDate(CurrentDate()); }
 
 void SetClockOverride(const QDateTime& pinned) { g_override = pinned; }
 
+QDateTime ClockOverride() { return g_override; }
+
 }  // namespace Dates

@@ -23,5 +23,6 @@ QDate CurrentDate();
 double Now();
 double Today();
 void SetClockOverride(const QDateTime& pinned);  // invalid value restores the real clock
+QDateTime ClockOverride();                       // invalid while the real clock runs
 
 }  // namespace Dates

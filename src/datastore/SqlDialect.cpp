@@ -37,6 +37,12 @@ QString EscapeLike(const QString& typed) {
   return out;
 }
 
+sqlite3* Handle(const QSqlDatabase& db) {
+  const QVariant handle = db.driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(handle.data());
+}
+
 void NowFunction(sqlite3_context* ctx, int, sqlite3_value**) {
   sqlite3_result_double(ctx, Dates::Now());
 }
@@ -75,10 +81,13 @@ QString FileUri(const QString& path, const QString& mode) {
   return url.toString(QUrl::FullyEncoded);
 }
 
+bool InTransaction(const QSqlDatabase& db) {
+  sqlite3* sqlite = Handle(db);
+  return sqlite && sqlite3_get_autocommit(sqlite) == 0;
+}
+
 bool RegisterFunctions(const QSqlDatabase& db) {
-  const QVariant handle = db.driver()->handle();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-  auto* sqlite = *static_cast<sqlite3* const*>(handle.data());
+  sqlite3* sqlite = Handle(db);
   if (!sqlite) return false;
   // Not deterministic: the clock moves between statements.
   const int flags = SQLITE_UTF8;

@@ -38,6 +38,9 @@ QString LikeClause();
 // Begins a transaction that takes the write lock at once.
 QString BeginWrite();
 
+// Whether the connection is inside a transaction begun earlier.
+bool InTransaction(const QSqlDatabase& db);
+
 // The URI of a database file for the connect option QSQLITE_OPEN_URI; mode is
 // "rw" (existing file, never created) or "ro". Every character the URI gives a
 // meaning (#, ?, %, blanks) is escaped.

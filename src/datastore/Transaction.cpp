@@ -14,6 +14,8 @@ bool Run(const QSqlDatabase& db, const QString& statement, QSqlError* error) {
   return false;
 }
 
+const QString kSavepoint = QStringLiteral("SAVEPOINT korvan_nested");
+
 }  // namespace
 
 Transaction::Transaction(Database& db) : Transaction(db.Connection()) {}
@@ -23,18 +25,30 @@ Transaction::Transaction(const QSqlDatabase& connection) : db_(connection) {
     error_ = QSqlError(QStringLiteral("database not open"), {}, QSqlError::ConnectionError);
     return;
   }
-  active_ = Run(db_, Sql::BeginWrite(), &error_);
+  nested_ = Sql::InTransaction(db_);
+  active_ = Run(db_, nested_ ? kSavepoint : Sql::BeginWrite(), &error_);
 }
 
 Transaction::~Transaction() {
-  if (active_) Run(db_, QStringLiteral("ROLLBACK"), nullptr);
+  if (active_) RollBack();
+}
+
+void Transaction::RollBack() {
+  if (nested_) {
+    Run(db_, QStringLiteral("ROLLBACK TO korvan_nested"), nullptr);
+    Run(db_, QStringLiteral("RELEASE korvan_nested"), nullptr);
+  } else {
+    Run(db_, QStringLiteral("ROLLBACK"), nullptr);
+  }
 }
 
 bool Transaction::Commit() {
   if (!active_) return false;
   active_ = false;
-  if (Run(db_, QStringLiteral("COMMIT"), &error_)) return true;
-  Run(db_, QStringLiteral("ROLLBACK"), nullptr);
+  if (Run(db_, nested_ ? QStringLiteral("RELEASE korvan_nested") : QStringLiteral("COMMIT"),
+          &error_))
+    return true;
+  RollBack();
   return false;
 }
 

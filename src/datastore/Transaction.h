@@ -9,7 +9,10 @@ class Database;
 // All-or-nothing writes: rolls back on destruction unless Commit() succeeded.
 // It begins as a write transaction at once (IMMEDIATE on SQLite): under a
 // concurrent writer it waits the busy timeout for the write lock instead of
-// failing halfway through with "database is locked".
+// failing halfway through with "database is locked". Begun inside another
+// transaction it is a savepoint: a store's save then joins a bulk writer's
+// transaction (demonstration data, imports) and still undoes only its own rows
+// when it fails.
 class Transaction {
  public:
   explicit Transaction(Database& db);
@@ -26,7 +29,10 @@ class Transaction {
   const QSqlError& SqlError() const { return error_; }
 
  private:
+  void RollBack();
+
   QSqlDatabase db_;
   bool active_ = false;
+  bool nested_ = false;
   QSqlError error_;
 };

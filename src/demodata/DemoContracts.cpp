@@ -1,4 +1,7 @@
+#include "datastore/Parameters.h"
 #include "demodata/DemoGenerator.h"
+#include "sales/CollectionStore.h"
+#include "sales/ContractStore.h"
 
 namespace DemoData::internal {
 
@@ -7,25 +10,15 @@ namespace DemoData::internal {
 // is sized from the stock so that about two in three sub-positions are sold,
 // fewer the further ahead.
 void Generator::Contracts() {
-  Inserter contracts(
-      db_, "TContract",
-      {"BillID",   "BillType",  "TrueContractNo", "RecDate",   "OcrYear",  "OcrQuarter",
-       "OcrMonth", "ClientID",  "SalerID",        "PubStart",  "PubEnd",   "PubContent",
-       "COrdArea", "COrdTrade", "PreTotal",       "OtherCust", "ZK",       "Total",
-       "Desp",     "StoreAdd",  "NeedFP",         "FinStu",    "CheckStu", "GZStu",
-       "WasteStu", "SHHintBZ",  "CBHMZZ",         "CBYJJT",    "CBSK",     "CBTotal",
-       "ML"});
-  Inserter lines(db_, "TContractDetail",
-                 {"MainID", "GGPID", "GGPCode", "GGPName", "GGPNameNew", "GGPType", "GGPStyle",
-                  "AreaClass", "Unit", "SouPrice", "PriceZK", "Price", "Qty", "UseSonPos",
-                  "PubCust", "MakeCust", "Total", "IsZS", "Desp"});
-  Inserter schedule(db_, "TContractDetailSK",
-                    {"BillID", "MainID", "SKDate", "SKTotal", "SKDesp", "DealStu"});
-  Inserter receipts(db_, "TContractHK",
-                    {"BillID", "MainBillID", "BillType", "ClientID", "OcrTime", "HKTotal",
-                     "ProjectStu", "Desp", "OcrYear", "OcrMonth", "OcrDay"});
+  ContractStore contracts(dm_);
+  CollectionStore collections(dm_);
   BillNumbers contractNumbers(QStringLiteral("C"));
-  BillNumbers receiptNumbers(QStringLiteral("I"));
+  // Receipts take their numbers from the day they are entered, read from the
+  // clock; the clock is given back however generation ends.
+  struct ClockRestore {
+    QDateTime pinned = Dates::ClockOverride();
+    ~ClockRestore() { Dates::SetClockOverride(pinned); }
+  } restore;
 
   const auto& kinds = Kinds();
   const int first = today_ - 730;
@@ -53,19 +46,16 @@ void Generator::Contracts() {
       int n = static_cast<int>(want);
       if (rng_.Chance(want - n)) ++n;
       for (int c = 0; c < n; ++c)
-        OneContract(static_cast<int>(k), day, contracts, lines, schedule, receipts, contractNumbers,
-                    receiptNumbers);
+        OneContract(static_cast<int>(k), day, contracts, collections, contractNumbers);
     }
   }
-  s_.contracts = contracts.Rows();
-  s_.lines = lines.Rows();
-  s_.instalments = schedule.Rows();
-  s_.receipts = receipts.Rows();
+  // The pictures of contracts already running are up (上画执行).
+  Exec(db_, QStringLiteral("update TContract set SHHintBZ = 1 where BillType = 0 and PubStart < ?"),
+       {today_ + 1});
 }
 
-void Generator::OneContract(int kind, int start, Inserter& contracts, Inserter& lines,
-                            Inserter& schedule, Inserter& receipts, BillNumbers& contractNumbers,
-                            BillNumbers& receiptNumbers) {
+void Generator::OneContract(int kind, int start, ContractStore& contracts,
+                            CollectionStore& collections, BillNumbers& contractNumbers) {
   const Kind& k = Kinds()[kind];
   int end;
   if (!k.months.empty()) {
@@ -174,56 +164,84 @@ void Generator::OneContract(int kind, int start, Inserter& contracts, Inserter& 
   }
   const bool finished = std::abs(received - total) < 0.005;
 
-  const int contractId = contracts.Add(
-      {billId,
-       0,
-       rng_.Chance(0.3)
-           ? QStringLiteral("浙工商广(%1)第%2号").arg(rec.year()).arg(Pad(rng_.Int(1, 9999), 4))
-           : QString(),
-       DayTime(recDay, time),
-       rec.toString(QStringLiteral("yyyy")),
-       Pad((rec.month() - 1) / 3 + 1, 2),
-       rec.toString(QStringLiteral("MM")),
-       client.id,
-       saler,
-       DayTime(start, time),
-       DayTime(end, time),
-       client.brand + Chars(trade.name) + u' ' + Chars(rng_.Pick(trade.campaigns)),
-       client.region,
-       Chars(trade.name),
-       preTotal,
-       other,
-       zk,
-       total,
-       QString(),
-       Chars(PickOf(rng_, kStores)),
-       rng_.Chance(0.7) ? 1 : 0,
-       finished ? 1 : 0,
-       0,
-       0,
-       0,
-       start <= today_ + (rng_.Chance(0.5) ? 0 : -5) ? 1 : 0,
-       costed ? QVariant(cbMake) : QVariant(),
-       costed ? QVariant(cbCommission) : QVariant(),
-       costed ? QVariant(cbTax) : QVariant(),
-       costed ? QVariant(cbTotal) : QVariant(),
-       costed ? QVariant(Round2(total - cbTotal)) : QVariant()});
-
+  ContractContent c;
+  ContractHeader& h = c.header;
+  h.billId = billId;
+  h.approvalNo =
+      rng_.Chance(0.3)
+          ? QStringLiteral("浙工商广(%1)第%2号").arg(rec.year()).arg(Pad(rng_.Int(1, 9999), 4))
+          : QString();
+  h.signedAt = DayTime(recDay, time);
+  h.clientId = client.id;
+  h.salespersonId = saler;
+  h.pubStart = DayTime(start, time);
+  h.pubEnd = DayTime(end, time);
+  h.content = client.brand + Chars(trade.name) + u' ' + Chars(rng_.Pick(trade.campaigns));
+  h.region = client.region;
+  h.trade = Chars(trade.name);
+  h.receivable = preTotal;
+  h.otherFees = other;
+  h.discount = zk;
+  h.total = total;
+  h.storedAt = Chars(PickOf(rng_, kStores));
+  h.invoice = rng_.Chance(0.7) ? 1 : 0;
   for (const Line& l : planned) {
     const Board& b = *l.board;
-    lines.Add({contractId, b.id, b.code, b.address, b.name, b.mediaType, b.style, b.areaClass,
-               b.unit, l.souPrice, l.priceZK, l.price, l.qty, l.useSonPos, l.pubCust, l.makeCust,
-               l.total, l.gift ? 1 : 0, QString()});
+    ContractLine line;
+    line.billboardId = b.id;
+    line.code = b.code;
+    line.address = b.address;
+    line.name = b.name;
+    line.type = b.mediaType;
+    line.style = b.style;
+    line.areaClass = b.areaClass;
+    line.unit = b.unit;
+    line.listPrice = l.souPrice;
+    line.ratio = l.priceZK;
+    line.price = l.price;
+    line.quantity = l.qty;
+    line.subPositions = l.useSonPos;
+    line.publishFee = l.pubCust;
+    line.makeFee = l.makeCust;
+    line.total = l.total;
+    line.gift = l.gift;
+    c.lines.push_back(line);
   }
   for (const auto& [desp, amount, day, collected] : rows) {
-    schedule.Add({billId, contractId, DayTime(day, time), amount, desp, collected ? 1 : 0});
+    ScheduleItem item;
+    item.desp = desp;
+    item.date = DayTime(day, time);
+    item.amount = amount;
+    item.collected = collected ? 1 : 0;
+    c.schedule.push_back(item);
+  }
+  const ContractStore::SaveResult saved =
+      contracts.Save(&c, QString::fromUtf8(Parameters::kDefaultBillTemplate));
+  if (!saved.ok) throw Failure(saved.error.toStdString());
+  ++s_.contracts;
+  s_.lines += static_cast<int>(c.lines.size());
+  s_.instalments += static_cast<int>(c.schedule.size());
+
+  if (costed) {
+    ContractCosts costs;
+    costs.pictures = cbMake;
+    costs.commission = cbCommission;
+    costs.taxes = cbTax;
+    QString error;
+    if (!collections.SaveCosts(h.id, costs, &error)) throw Failure(error.toStdString());
+  }
+  for (const auto& [desp, amount, day, collected] : rows) {
     if (!collected) continue;
     const int paid = std::min(today_ - 1, day + rng_.Int(-3, 10));
-    const QDate p = DateOf(paid);
-    receipts.Add({receiptNumbers.Next(paid), billId, 1, client.id, DayTime(paid, OfficeTime(rng_)),
-                  amount, Chars(PickOf(rng_, kProjectNotes)), QString(),
-                  p.toString(QStringLiteral("yyyy")), p.toString(QStringLiteral("MM")),
-                  p.toString(QStringLiteral("dd"))});
+    ReceiptRecord r;
+    r.contractBillId = h.billId;
+    r.receivedAt = DayTime(paid, OfficeTime(rng_));
+    r.amount = amount;
+    r.workNotes = Chars(PickOf(rng_, kProjectNotes));
+    Dates::SetClockOverride(Dates::ToDateTime(r.receivedAt));
+    const CollectionStore::ReceiptSave result = collections.SaveReceipt(&r);
+    if (!result.ok()) throw Failure(("receipt: " + result.error).toStdString());
+    ++s_.receipts;
   }
 }
 

@@ -19,6 +19,9 @@
 #include "datastore/Dates.h"
 #include "demodata/DemoData.h"
 
+class ContractStore;
+class CollectionStore;
+
 namespace DemoData::internal {
 
 // A failed statement ends the whole generation (the transaction rolls back).
@@ -543,8 +546,8 @@ class Generator {
   // is sized from the stock so that about two in three sub-positions are sold,
   // fewer the further ahead.
   void Contracts();
-  void OneContract(int kind, int start, Inserter& contracts, Inserter& lines, Inserter& schedule,
-                   Inserter& receipts, BillNumbers& contractNumbers, BillNumbers& receiptNumbers);
+  void OneContract(int kind, int start, ContractStore& contracts, CollectionStore& collections,
+                   BillNumbers& contractNumbers);
   // Prospective clients: follow-up notes and reserved boards, some still open,
   // some run out, some given up.
   void Prospects();

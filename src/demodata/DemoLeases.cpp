@@ -1,4 +1,5 @@
 #include "demodata/DemoGenerator.h"
+#include "leasing/LeaseStore.h"
 
 namespace DemoData::internal {
 
@@ -23,17 +24,7 @@ void Generator::PlanLeases() {
 }
 
 void Generator::Leases() {
-  Inserter leases(db_, "TLoan",
-                  {"BillID", "ProvID", "RecDate", "LoanStart", "LoanEnd", "JBRID", "NeedTotal",
-                   "OtherCust", "ZKTotal", "Total", "Desp", "FinStu"});
-  Inserter lines(db_, "TLoanDetailGGP",
-                 {"MainID", "GGPID", "GGPCode", "GGPName", "GGPType", "GGPStyle", "AreaClass",
-                  "Unit", "Price", "Qty", "Total"});
-  Inserter schedule(db_, "TLoanDetailZF",
-                    {"BillID", "MainID", "ZFDesp", "ZFDate", "ZFTotal", "DealStu"});
-  Inserter payments(db_, "TLoanFK",
-                    {"BillID", "BillType", "ClientID", "MainBillID", "OcrTime", "HKTotal", "Desp",
-                     "OcrYear", "OcrMonth", "OcrDay"});
+  LeaseStore store(dm_);
   BillNumbers leaseNumbers(QStringLiteral("L"));
   BillNumbers paymentNumbers(QStringLiteral("P"));
   for (const LeasePlan& p : leasePlans_) {
@@ -48,41 +39,67 @@ void Generator::Leases() {
     }
     const double zk = rng_.Chance(0.2) ? std::fmod(need, 1000.0) : 0.0;
     const double total = need - zk;
-    const QString billId = leaseNumbers.Next(p.recDay);
-    std::vector<int> dueDays;
-    for (int y = 0; y < years; ++y)
-      dueDays.push_back(static_cast<int>(Dates::FromDate(DateOf(p.start).addYears(y))));
-    const bool finished = p.end < today_ && std::all_of(dueDays.begin(), dueDays.end(),
-                                                        [&](int d) { return d < today_; });
-    const int leaseId =
-        leases.Add({billId, p.provider, DayTime(p.recDay, OfficeTime(rng_)),
-                    static_cast<double>(p.start), static_cast<double>(p.end), rng_.Pick(media_),
-                    need, 0.0, zk, total, QStringLiteral(" "), finished ? 1 : 0});
+
+    LeaseContent lease;
+    LeaseHeader& h = lease.header;
+    h.billId = leaseNumbers.Next(p.recDay);
+    h.signedAt = DayTime(p.recDay, OfficeTime(rng_));
+    h.supplierId = p.provider;
+    h.handlerId = rng_.Pick(media_);
+    h.start = p.start;
+    h.end = p.end;
+    h.payable = need;
+    h.discount = zk;
+    h.total = total;
     for (size_t j = 0; j < p.boards.size(); ++j) {
       const Board& b = boards_[p.boards[j]];
-      lines.Add({leaseId, b.id, b.code, b.address, b.mediaType, b.style, b.areaClass, 2, rents[j],
-                 static_cast<double>(years), rents[j] * years});
+      LeaseLine line;
+      line.billboardId = b.id;
+      line.code = b.code;
+      line.address = b.address;
+      line.type = b.mediaType;
+      line.style = b.style;
+      line.areaClass = b.areaClass;
+      line.unit = 2;
+      line.price = rents[j];
+      line.quantity = years;
+      line.total = rents[j] * years;
+      lease.lines.push_back(line);
     }
     double left = total;
     for (int y = 0; y < years; ++y) {
-      const double amount = y + 1 == years ? Round2(left) : Round2(total / years);
-      left -= amount;
-      const int due = dueDays[static_cast<size_t>(y)];
-      const bool paid = due < today_;
-      schedule.Add({billId, leaseId, QStringLiteral("第%1年租金").arg(y + 1), DayTime(due, 0.375),
-                    amount, paid ? 1 : 0});
-      if (!paid) continue;
+      LeaseInstalment item;
+      item.desp = QStringLiteral("第%1年租金").arg(y + 1);
+      item.date = DayTime(static_cast<int>(Dates::FromDate(DateOf(p.start).addYears(y))), 0.375);
+      item.amount = y + 1 == years ? Round2(left) : Round2(total / years);
+      left -= item.amount;
+      lease.schedule.push_back(item);
+    }
+    const LeaseStore::SaveResult saved = store.Save(&lease);
+    if (!saved.ok) throw Failure(("lease: " + saved.error).toStdString());
+    ++s_.leases;
+    s_.leaseLines += static_cast<int>(lease.lines.size());
+    s_.leaseInstalments += static_cast<int>(lease.schedule.size());
+
+    // Rent falling due before today has been paid, each a few days late at
+    // most, and confirmed against the earliest open instalment.
+    for (const LeaseInstalment& item : lease.schedule) {
+      const int due = static_cast<int>(item.date);
+      if (due >= today_) continue;
       const int day = std::min(today_ - 1, due + rng_.Int(0, 10));
-      const QDate d = DateOf(day);
-      payments.Add({paymentNumbers.Next(day), 1, p.provider, billId, DayTime(day, OfficeTime(rng_)),
-                    amount, QStringLiteral(" "), d.toString(QStringLiteral("yyyy")),
-                    d.toString(QStringLiteral("MM")), d.toString(QStringLiteral("dd"))});
+      LeasePayment payment;
+      payment.billId = paymentNumbers.Next(day);
+      payment.supplierId = p.provider;
+      payment.leaseBillId = h.billId;
+      payment.paidAt = DayTime(day, OfficeTime(rng_));
+      payment.amount = item.amount;
+      const LeaseStore::PaymentResult paid = store.SavePayment(&payment);
+      QString error = paid.error;
+      if (!paid.ok || !store.MarkEarliestInstalmentPaid(h.billId, &error))
+        throw Failure(("lease payment: " + error).toStdString());
+      ++s_.leasePayments;
     }
   }
-  s_.leases = leases.Rows();
-  s_.leaseLines = lines.Rows();
-  s_.leaseInstalments = schedule.Rows();
-  s_.leasePayments = payments.Rows();
 }
 
 }  // namespace DemoData::internal

@@ -136,6 +136,39 @@ TEST(DataModule, TransactionRollsBackUnlessCommitted) {
   EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName='正式'"), "1");
 }
 
+// A store's save inside a bulk writer's transaction undoes only its own rows
+// when it fails, and the outer rollback still undoes everything.
+TEST(DataModule, TransactionInsideAnotherIsASavepoint) {
+  TempAppFolder f;
+  {
+    Transaction outer(f.Dm());
+    ASSERT_TRUE(outer.Started());
+    f.Exec("insert into TDepart (DepartName) values ('外层')");
+    {
+      Transaction failed(f.Dm());
+      ASSERT_TRUE(failed.Started());
+      f.Exec("insert into TDepart (DepartName) values ('失败')");
+    }
+    {
+      Transaction saved(f.Dm());
+      ASSERT_TRUE(saved.Started());
+      f.Exec("insert into TDepart (DepartName) values ('内层')");
+      EXPECT_TRUE(saved.Commit());
+    }
+    EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName in ('外层','失败','内层')"),
+              "2");
+    EXPECT_TRUE(outer.Commit());
+  }
+  EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName in ('外层','内层')"), "2");
+  {
+    Transaction outer(f.Dm());
+    Transaction inner(f.Dm());
+    f.Exec("insert into TDepart (DepartName) values ('撤销')");
+    EXPECT_TRUE(inner.Commit());
+  }
+  EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName='撤销'"), "0");
+}
+
 TEST(Dates, RoundTripAndNotSet) {
   EXPECT_EQ(Dates::FromDate(QDate(1899, 12, 30)), 0);
   EXPECT_EQ(Dates::FromDate(QDate(2000, 1, 1)), 36526);
