@@ -15,7 +15,7 @@ void Generator::BoardClasses() {
   BillboardClassStore store(dm_);
   QString error;
   auto add = [&](const QString& code, const char* name, const QString& parent, int level) {
-    GoodsClass c;
+    ClassRecord c;
     c.Code = code;
     c.ParCode = parent;
     c.Name = Chars(name);

@@ -133,7 +133,6 @@ void Generator::OneContract(int kind, int start, ContractStore& contracts,
   const double cbMake = costed ? Round2(makeTotal * 0.6) : 0;
   const double cbCommission = costed ? Round2(total * 0.03) : 0;
   const double cbTax = costed ? Round2(total * 0.06) : 0;
-  const double cbTotal = Round2(cbMake + cbCommission + cbTax);
 
   // Collections: the plan, and what has come in by today.
   struct Instalment {
@@ -152,7 +151,6 @@ void Generator::OneContract(int kind, int start, ContractStore& contracts,
         {"首期款", 0.4, recDay + 3}, {"中期款", 0.3, start + periodDays / 2}, {"尾款", 0.3, end}};
   }
   double left = total;
-  double received = 0;
   std::vector<std::tuple<QString, double, int, bool>> rows;  // desp, amount, day, collected
   for (size_t i = 0; i < plan.size(); ++i) {
     const double amount = i + 1 == plan.size() ? Round2(left) : Round2(total * plan[i].share);
@@ -160,9 +158,7 @@ void Generator::OneContract(int kind, int start, ContractStore& contracts,
     const bool due = plan[i].day < today_;
     const bool collected = due && rng_.Chance(today_ - plan[i].day > 60 ? 0.95 : 0.7);
     rows.emplace_back(Chars(plan[i].desp), amount, plan[i].day, collected);
-    if (collected) received += amount;
   }
-  const bool finished = std::abs(received - total) < 0.005;
 
   ContractContent c;
   ContractHeader& h = c.header;
