@@ -49,7 +49,7 @@ void Load(benchmark::State& state, const BillboardList::ClassScope& scope,
 BillboardList::Filters WithState(int s, int use = BillboardList::UseEnabled) {
   BillboardList::Filters f;
   f.state = s;
-  f.useStu = use;
+  f.enabledState = use;
   return f;
 }
 

@@ -98,7 +98,7 @@ QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
   EditName = FormKit::LineEdit(fixed, "EditName", 200);
   EditAddress = FormKit::LineEdit(fixed, "EditAddress", 50);
   cmbAreaClass = FormKit::SuggestionBox(fixed, "cmbAreaClass", kTextLength);
-  cmbSQ = FormKit::SuggestionBox(fixed, "cmbSQ", kTextLength);
+  cmbBusinessDistrict = FormKit::SuggestionBox(fixed, "cmbBusinessDistrict", kTextLength);
   // Filled only through the area chooser.
   EditProvince = FormKit::ShownField(fixed, "EditProvince");
   EditCity = FormKit::ShownField(fixed, "EditCity");
@@ -109,8 +109,8 @@ QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
   }
   cmdSelArea = FormKit::PickerButton(fixed, "cmdSelArea", QStringLiteral("选择省市/地区"),
                                      QStringLiteral("选择省市/地区"));
-  cmbMideaType = FormKit::SuggestionBox(fixed, "cmbMideaType", kTextLength);
-  cmbMideaStyle = FormKit::SuggestionBox(fixed, "cmbMideaStyle", kTextLength);
+  cmbBoardType = FormKit::SuggestionBox(fixed, "cmbBoardType", kTextLength);
+  cmbBoardStyle = FormKit::SuggestionBox(fixed, "cmbBoardStyle", kTextLength);
   cmbDPosition = FormKit::SuggestionBox(fixed, "cmbDPosition", kTextLength);
   cmbDRoute = FormKit::SuggestionBox(fixed, "cmbDRoute", kTextLength);
   cmbSize = FormKit::SuggestionBox(fixed, "cmbSize", kTextLength);
@@ -122,8 +122,8 @@ QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
   EditCBPrice = FormKit::NumberBox(fixed, "EditCBPrice", 8, 2);
   cmbUnit = FormKit::ChoiceList(fixed, "cmbUnit",
                                 {QStringLiteral("天"), QStringLiteral("月"), QStringLiteral("年")});
-  cmbUseStu = FormKit::ChoiceList(
-      fixed, "cmbUseStu",
+  cmbEnabledState = FormKit::ChoiceList(
+      fixed, "cmbEnabledState",
       {QStringLiteral("禁用"), QStringLiteral("启用"), QStringLiteral("暂时停用")});
   EditSaler = FormKit::ShownField(fixed, "EditSaler");
   EditSaler->setToolTip(QStringLiteral("双击选择业务员"));
@@ -131,18 +131,18 @@ QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
   cmdSelSaler = FormKit::PickerButton(fixed, "cmdSelSaler", QStringLiteral("选择业务员"));
   EditRLL = FormKit::LineEdit(fixed, "EditRLL", 50);
   EditCLL = FormKit::LineEdit(fixed, "EditCLL", 50);
-  cmbZSTime = FormKit::SuggestionBox(fixed, "cmbZSTime", kTextLength);
+  cmbShowingHours = FormKit::SuggestionBox(fixed, "cmbShowingHours", kTextLength);
   EditViewStep = FormKit::LineEdit(fixed, "EditViewStep", 50);
-  cmbZMStyle = FormKit::SuggestionBox(fixed, "cmbZMStyle", kTextLength);
-  chkJSDate = new QCheckBox(QStringLiteral("建设日期"), fixed);
-  chkJSDate->setObjectName(QStringLiteral("chkJSDate"));
-  dtJSDate = FormKit::DateBox(fixed, "dtJSDate");
+  cmbLighting = FormKit::SuggestionBox(fixed, "cmbLighting", kTextLength);
+  chkBuiltOn = new QCheckBox(QStringLiteral("建设日期"), fixed);
+  chkBuiltOn->setObjectName(QStringLiteral("chkBuiltOn"));
+  dtBuiltOn = FormKit::DateBox(fixed, "dtBuiltOn");
   dtYXStart = FormKit::DateBox(fixed, "dtYXStart");
   dtYXEnd = FormKit::DateBox(fixed, "dtYXEnd");
   cmdForever = FormKit::Button(fixed, "永久", "cmdForever");
   cmdForever->setMinimumWidth(0);
-  EditJJHttp = FormKit::LineEdit(fixed, "EditJJHttp", 200);
-  EditJJHttp->setPlaceholderText(QStringLiteral("http://"));
+  edtStreetViewUrl = FormKit::LineEdit(fixed, "edtStreetViewUrl", 200);
+  edtStreetViewUrl->setPlaceholderText(QStringLiteral("http://"));
   cmdStreetView = FormKit::PickerButton(fixed, "cmdStreetView", QStringLiteral("打开街景地图"),
                                         QStringLiteral(">>"));
   memMultiPrice = FormKit::Memo(fixed, "memMultiPrice", BillboardEditing::kMultiPriceLength, 2);
@@ -154,11 +154,11 @@ QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
       .Field(QStringLiteral("广告位命名"), EditName)
       .Required(QStringLiteral("详细位置"), EditAddress, 2)
       .Field(QStringLiteral("所在地区"), cmbAreaClass)
-      .Field(QStringLiteral("所属商圈"), cmbSQ)
+      .Field(QStringLiteral("所属商圈"), cmbBusinessDistrict)
       .Field(QStringLiteral("省/市/区县"),
              Row(fixed, {EditProvince, EditCity, EditArea, cmdSelArea}, {1, 1, 1}), 2)
-      .Field(QStringLiteral("广告位类型"), cmbMideaType)
-      .Field(QStringLiteral("广告位样式"), cmbMideaStyle)
+      .Field(QStringLiteral("广告位类型"), cmbBoardType)
+      .Field(QStringLiteral("广告位样式"), cmbBoardStyle)
       .Field(QStringLiteral("方位"), cmbDPosition)
       .Field(QStringLiteral("线路"), cmbDRoute)
       .Field(QStringLiteral("规格尺寸"), cmbSize)
@@ -173,19 +173,19 @@ QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
       .Required(QStringLiteral("预 售 价"),
                 Row(fixed, {EditPrice, Caption(QStringLiteral("元/"), fixed), cmbUnit}, {1}))
       .Field(QStringLiteral("成本/租金"), EditCBPrice)
-      .Field(QStringLiteral("启用状态"), cmbUseStu)
+      .Field(QStringLiteral("启用状态"), cmbEnabledState)
       .Field(QStringLiteral("所属业务员"), Row(fixed, {EditSaler, cmdSelSaler}, {1}))
       .Field(QStringLiteral("人 流 量"), EditRLL)
       .Field(QStringLiteral("车流量"), EditCLL)
-      .Field(QStringLiteral("展示时间"), cmbZSTime)
+      .Field(QStringLiteral("展示时间"), cmbShowingHours)
       .Field(QStringLiteral("视野距离"), EditViewStep)
-      .Field(QStringLiteral("照明"), cmbZMStyle)
-      .Field(chkJSDate, dtJSDate)
+      .Field(QStringLiteral("照明"), cmbLighting)
+      .Field(chkBuiltOn, dtBuiltOn)
       .Field(QStringLiteral("供应有效期"),
              Row(fixed, {dtYXStart, Caption(QStringLiteral("至"), fixed), dtYXEnd, cmdForever},
                  {1, 0, 1}),
              2)
-      .Field(QStringLiteral("街景地址"), Row(fixed, {EditJJHttp, cmdStreetView}, {1}), 2)
+      .Field(QStringLiteral("街景地址"), Row(fixed, {edtStreetViewUrl, cmdStreetView}, {1}), 2)
       .Field(QStringLiteral("多价格方案"), memMultiPrice, 2)
       .Field(QStringLiteral("备    注"), EditDesp, 2);
   form.EndWithStretch();
@@ -262,15 +262,16 @@ void BillboardEditor::BuildAttachmentPage(QWidget* page) {
   auto* previewLayout = new QVBoxLayout(grpPreview);
   previewLayout->addWidget(imgPreview);
 
-  auto* grpJS = new QGroupBox(QStringLiteral("广告位详细介绍"), page);
-  memJS = FormKit::Memo(grpJS, "memJS", BillboardEditing::kIntroductionLength, 4);
-  memJS->setMaximumHeight(QWIDGETSIZE_MAX);  // the group's whole height
-  auto* jsLayout = new QVBoxLayout(grpJS);
-  jsLayout->addWidget(memJS);
+  auto* grpIntroduction = new QGroupBox(QStringLiteral("广告位详细介绍"), page);
+  memIntroduction =
+      FormKit::Memo(grpIntroduction, "memIntroduction", BillboardEditing::kIntroductionLength, 4);
+  memIntroduction->setMaximumHeight(QWIDGETSIZE_MAX);  // the group's whole height
+  auto* introductionLayout = new QVBoxLayout(grpIntroduction);
+  introductionLayout->addWidget(memIntroduction);
 
   auto* right = new QVBoxLayout;
   right->addWidget(grpPreview, 3);
-  right->addWidget(grpJS, 2);
+  right->addWidget(grpIntroduction, 2);
   auto* p2 = new QHBoxLayout(page);
   p2->setContentsMargins(10, 10, 10, 10);
   p2->setSpacing(10);
@@ -287,7 +288,7 @@ void BillboardEditor::ConnectCommands() {
   connect(cmdSelSaler, &QToolButton::clicked, this, &BillboardEditor::ChooseSaler);
   connect(cmdStreetView, &QToolButton::clicked, this, &BillboardEditor::OpenStreetView);
   connect(cmdForever, &QPushButton::clicked, this, &BillboardEditor::SetForever);
-  connect(chkJSDate, &QCheckBox::toggled, this, &BillboardEditor::SetConstructionDateOn);
+  connect(chkBuiltOn, &QCheckBox::toggled, this, &BillboardEditor::SetConstructionDateOn);
   connect(cmdAddAttachment, &QPushButton::clicked, this, &BillboardEditor::AddAttachment);
   connect(cmdEditAttachment, &QPushButton::clicked, this, &BillboardEditor::EditAttachment);
   connect(listGrid, &DataGrid::RowActivated, this, &BillboardEditor::EditAttachment);
@@ -322,7 +323,7 @@ bool BillboardEditor::ReadyData() {
   record_ = r;
   SelClassCode = r.classCode;
   SelSalerID = r.salerId;
-  PosBandID = r.posBandId;
+  PosBandID = r.sharedPositionId;
   FillSuggestions();
   FillForm(r);
   QString error;
@@ -340,15 +341,15 @@ void BillboardEditor::FillSuggestions() {
     c->addItems(items);
     c->setCurrentIndex(-1);
   };
-  fill(cmbMideaType, s.mideaType);
-  fill(cmbMideaStyle, s.mideaStyle);
+  fill(cmbBoardType, s.boardType);
+  fill(cmbBoardStyle, s.boardStyle);
   fill(cmbDPosition, s.dPosition);
-  fill(cmbZSTime, s.zsTime);
-  fill(cmbZMStyle, s.zmStyle);
+  fill(cmbShowingHours, s.showingHours);
+  fill(cmbLighting, s.lighting);
   fill(cmbAreaClass, s.areaClass);
   fill(cmbSize, s.size);
   fill(cmbDRoute, s.dRoute);
-  fill(cmbSQ, s.sq);
+  fill(cmbBusinessDistrict, s.businessDistrict);
 }
 
 void BillboardEditor::FillForm(const BillboardRecord& r) {
@@ -356,8 +357,8 @@ void BillboardEditor::FillForm(const BillboardRecord& r) {
   EditName->setText(r.name);
   EditAddress->setText(r.address);
   cmbAreaClass->setEditText(r.areaClass);
-  cmbMideaType->setEditText(r.mideaType);
-  cmbMideaStyle->setEditText(r.mideaStyle);
+  cmbBoardType->setEditText(r.boardType);
+  cmbBoardStyle->setEditText(r.boardStyle);
   EditProvince->setText(r.province);
   EditCity->setText(r.city);
   EditArea->setText(r.area);
@@ -369,29 +370,29 @@ void BillboardEditor::FillForm(const BillboardRecord& r) {
   SetMaskedNumber(EditHeight, r.height);
   SetMaskedNumber(EditAreaCount, r.areaCount);
   SetMaskedNumber(EditPrice, r.price);
-  SetMaskedNumber(EditCBPrice, r.cbPrice);
+  SetMaskedNumber(EditCBPrice, r.costPrice);
   cmbUnit->setCurrentIndex(std::clamp(r.unit, 0, 2));
-  cmbUseStu->setCurrentIndex(std::clamp(r.useStu, 0, 2));
+  cmbEnabledState->setCurrentIndex(std::clamp(r.enabledState, 0, 2));
   EditSaler->setText(r.salerName);
-  cmbSQ->setEditText(r.sq);
+  cmbBusinessDistrict->setEditText(r.businessDistrict);
   EditRLL->setText(r.peopleFlow);
   EditCLL->setText(r.carFlow);
-  cmbZSTime->setEditText(r.zsTime);
+  cmbShowingHours->setEditText(r.showingHours);
   EditViewStep->setText(r.viewStep);
-  cmbZMStyle->setEditText(r.zmStyle);
+  cmbLighting->setEditText(r.lighting);
   memMultiPrice->setPlainText(r.multiPrice);
   EditDesp->setText(r.desp);
-  EditJJHttp->setText(r.jjHttp);
-  memJS->setPlainText(r.js);
-  SetDateBox(dtYXStart, r.yxStart);
-  SetDateBox(dtYXEnd, r.yxEnd);
-  const bool built = Dates::IsSet(r.jsDate);
-  chkJSDate->blockSignals(true);
-  chkJSDate->setChecked(built);
-  chkJSDate->blockSignals(false);
-  dtJSDate->setEnabled(built);
-  SetDateBox(dtJSDate, built ? r.jsDate : 0);
-  for (int i = 0; i < EditSelf.size(); ++i) EditSelf[i]->setText(r.selfField.value(i));
+  edtStreetViewUrl->setText(r.streetViewUrl);
+  memIntroduction->setPlainText(r.introduction);
+  SetDateBox(dtYXStart, r.validFrom);
+  SetDateBox(dtYXEnd, r.validTo);
+  const bool built = Dates::IsSet(r.builtOn);
+  chkBuiltOn->blockSignals(true);
+  chkBuiltOn->setChecked(built);
+  chkBuiltOn->blockSignals(false);
+  dtBuiltOn->setEnabled(built);
+  SetDateBox(dtBuiltOn, built ? r.builtOn : 0);
+  for (int i = 0; i < EditSelf.size(); ++i) EditSelf[i]->setText(r.customFields.value(i));
 }
 
 void BillboardEditor::SetDateBox(QDateEdit* box, double dayNumber) {
@@ -409,13 +410,13 @@ BillboardRecord BillboardEditor::Record() const {
   r.classCode = SelClassCode;
   r.salerId = SelSalerID;
   r.salerName = EditSaler->text();
-  r.posBandId = PosBandID;
+  r.sharedPositionId = PosBandID;
   r.code = EditCode->text();
   r.name = EditName->text();
   r.address = EditAddress->text();
   r.areaClass = cmbAreaClass->currentText();
-  r.mideaType = cmbMideaType->currentText();
-  r.mideaStyle = cmbMideaStyle->currentText();
+  r.boardType = cmbBoardType->currentText();
+  r.boardStyle = cmbBoardStyle->currentText();
   r.province = EditProvince->text();
   r.city = EditCity->text();
   r.area = EditArea->text();
@@ -427,23 +428,23 @@ BillboardRecord BillboardEditor::Record() const {
   r.height = MaskedNumber(*EditHeight);
   r.areaCount = MaskedNumber(*EditAreaCount);
   r.price = MaskedNumber(*EditPrice);
-  r.cbPrice = MaskedNumber(*EditCBPrice);
+  r.costPrice = MaskedNumber(*EditCBPrice);
   r.unit = cmbUnit->currentIndex();
-  r.useStu = cmbUseStu->currentIndex();
-  r.sq = cmbSQ->currentText();
+  r.enabledState = cmbEnabledState->currentIndex();
+  r.businessDistrict = cmbBusinessDistrict->currentText();
   r.peopleFlow = EditRLL->text();
   r.carFlow = EditCLL->text();
-  r.zsTime = cmbZSTime->currentText();
+  r.showingHours = cmbShowingHours->currentText();
   r.viewStep = EditViewStep->text();
-  r.zmStyle = cmbZMStyle->currentText();
+  r.lighting = cmbLighting->currentText();
   r.multiPrice = memMultiPrice->toPlainText();
   r.desp = EditDesp->text();
-  r.jjHttp = EditJJHttp->text();
-  r.js = memJS->toPlainText();
-  r.yxStart = DateBoxValue(dtYXStart);
-  r.yxEnd = DateBoxValue(dtYXEnd);
-  r.jsDate = chkJSDate->isChecked() ? DateBoxValue(dtJSDate) : 0;
-  for (int i = 0; i < EditSelf.size(); ++i) r.selfField[i] = EditSelf[i]->text();
+  r.streetViewUrl = edtStreetViewUrl->text();
+  r.introduction = memIntroduction->toPlainText();
+  r.validFrom = DateBoxValue(dtYXStart);
+  r.validTo = DateBoxValue(dtYXEnd);
+  r.builtOn = chkBuiltOn->isChecked() ? DateBoxValue(dtBuiltOn) : 0;
+  for (int i = 0; i < EditSelf.size(); ++i) r.customFields[i] = EditSelf[i]->text();
   return r;
 }
 
@@ -488,7 +489,7 @@ void BillboardEditor::ChooseSaler() {
 }
 
 void BillboardEditor::OpenStreetView() {
-  const QUrl url = BillboardEditing::StreetViewUrl(EditJJHttp->text());
+  const QUrl url = BillboardEditing::StreetViewUrl(edtStreetViewUrl->text());
   if (url.isValid() && !url.isEmpty()) {
     OpenInBrowser(url.toString());
     return;
@@ -504,11 +505,11 @@ void BillboardEditor::SetForever() {
 }
 
 void BillboardEditor::SetConstructionDateOn(bool on) {
-  dtJSDate->setEnabled(on);
+  dtBuiltOn->setEnabled(on);
   if (!on)
-    dtJSDate->setDate(kNoDate);
-  else if (dtJSDate->date() == kNoDate)
-    dtJSDate->setDate(Dates::CurrentDate());
+    dtBuiltOn->setDate(kNoDate);
+  else if (dtBuiltOn->date() == kNoDate)
+    dtBuiltOn->setDate(Dates::CurrentDate());
 }
 
 // ------------------------------------------------------------- attachments

@@ -63,13 +63,13 @@ class BillboardEditor : public QDialog {
   QTabWidget* PageControl1;
   QLineEdit *EditCode, *EditName, *EditAddress, *EditProvince, *EditCity, *EditArea;
   QToolButton *cmdGetCode, *cmdSelArea, *cmdSelSaler, *cmdStreetView;
-  QComboBox *cmbAreaClass, *cmbMideaType, *cmbMideaStyle, *cmbDPosition, *cmbDRoute, *cmbSize;
-  QComboBox *cmbSQ, *cmbZSTime, *cmbZMStyle, *cmbUnit, *cmbUseStu;
+  QComboBox *cmbAreaClass, *cmbBoardType, *cmbBoardStyle, *cmbDPosition, *cmbDRoute, *cmbSize;
+  QComboBox *cmbBusinessDistrict, *cmbShowingHours, *cmbLighting, *cmbUnit, *cmbEnabledState;
   QLineEdit *EditSonPosCount, *EditWidth, *EditHeight, *EditAreaCount, *EditPrice, *EditCBPrice;
-  QLineEdit *EditSaler, *EditRLL, *EditCLL, *EditViewStep, *EditDesp, *EditJJHttp;
+  QLineEdit *EditSaler, *EditRLL, *EditCLL, *EditViewStep, *EditDesp, *edtStreetViewUrl;
   QPlainTextEdit* memMultiPrice;
-  QDateEdit *dtYXStart, *dtYXEnd, *dtJSDate;
-  QCheckBox* chkJSDate;
+  QDateEdit *dtYXStart, *dtYXEnd, *dtBuiltOn;
+  QCheckBox* chkBuiltOn;
   QPushButton* cmdForever;
   QWidget *Panel1, *Panel2;  // custom boxes 1-16 and 17-24
   QList<QLabel*> lblSelf;
@@ -77,7 +77,7 @@ class BillboardEditor : public QDialog {
   // Second page.
   DataGrid* listGrid;
   AttachmentPicture* imgPreview;
-  QPlainTextEdit* memJS;
+  QPlainTextEdit* memIntroduction;
   QPushButton *cmdAddAttachment, *cmdEditAttachment, *cmdDeleteAttachment, *cmdBatchAddAttachments,
       *cmdAddOtherAttachment;
   QPushButton *cmdSave, *cmdCancel;

@@ -17,14 +17,14 @@ namespace {
 const QString kBlank = QStringLiteral(" ");
 using TextMember = QString BillboardRecord::*;
 const TextMember kBlankWhenEmpty[] = {
-    &BillboardRecord::dPosition,  &BillboardRecord::dRoute,  &BillboardRecord::sq,
-    &BillboardRecord::peopleFlow, &BillboardRecord::carFlow, &BillboardRecord::zsTime,
-    &BillboardRecord::viewStep,   &BillboardRecord::zmStyle, &BillboardRecord::multiPrice,
+    &BillboardRecord::dPosition,  &BillboardRecord::dRoute,   &BillboardRecord::businessDistrict,
+    &BillboardRecord::peopleFlow, &BillboardRecord::carFlow,  &BillboardRecord::showingHours,
+    &BillboardRecord::viewStep,   &BillboardRecord::lighting, &BillboardRecord::multiPrice,
 };
 
 }  // namespace
 
-BillboardRecord::BillboardRecord() : selfField(CustomColumns::kCount) {}
+BillboardRecord::BillboardRecord() : customFields(CustomColumns::kCount) {}
 
 // ------------------------------------------------------------- attachments
 
@@ -128,13 +128,13 @@ BillboardRecord NewRecord(const QString& classCode) {
   r.peopleFlow = QStringLiteral(" 万(人次)/天");
   r.carFlow = QStringLiteral(" 万(车次)/天");
   r.viewStep = QStringLiteral(" 米到 米");
-  r.yxStart = r.yxEnd = Dates::FromDate(Dates::CurrentDate());
+  r.validFrom = r.validTo = Dates::FromDate(Dates::CurrentDate());
   return r;
 }
 
 Suggestions FixedSuggestions() {
   Suggestions s;
-  s.mideaType = QStringList{
+  s.boardType = QStringList{
       QStringLiteral("楼顶大牌"),  QStringLiteral("墙面大牌"),   QStringLiteral("三面翻"),
       QStringLiteral("墙面灯箱"),  QStringLiteral("玻璃墙面"),   QStringLiteral("全彩LED大屏幕"),
       QStringLiteral("LCD显示屏"), QStringLiteral("灯箱"),       QStringLiteral("公交车"),
@@ -142,7 +142,7 @@ Suggestions FixedSuggestions() {
       QStringLiteral("灯杆"),      QStringLiteral("高立柱"),     QStringLiteral("楼宇电梯"),
       QStringLiteral("地铁车身"),  QStringLiteral("车载电视"),   QStringLiteral("户外电视墙"),
       QStringLiteral("电子刷屏"),  QStringLiteral("滚动灯箱"),   QStringLiteral("灯杆道旗")};
-  s.mideaStyle = QStringList{
+  s.boardStyle = QStringList{
       QStringLiteral("电脑喷绘"),  QStringLiteral("霓虹灯"),  QStringLiteral("写真灯片"),
       QStringLiteral("丝网印刷"),  QStringLiteral("车身贴"),  QStringLiteral("墙贴"),
       QStringLiteral("LCD显示屏"), QStringLiteral("DCP显示"), QStringLiteral("LED显示"),
@@ -153,9 +153,9 @@ Suggestions FixedSuggestions() {
                             QStringLiteral("西北"), QStringLiteral("西南"), QStringLiteral("南北"),
                             QStringLiteral("东西"), QStringLiteral("朝上"), QStringLiteral("朝下"),
                             QStringLiteral("环形")};
-  s.zsTime = QStringList{QStringLiteral("全天"), QStringLiteral("9-21点"),
-                         QStringLiteral("春夏7-22点"), QStringLiteral("秋冬9-21点")};
-  s.zmStyle =
+  s.showingHours = QStringList{QStringLiteral("全天"), QStringLiteral("9-21点"),
+                               QStringLiteral("春夏7-22点"), QStringLiteral("秋冬9-21点")};
+  s.lighting =
       QStringList{QStringLiteral("外打光"), QStringLiteral("霓虹灯"), QStringLiteral("LED"),
                   QStringLiteral("内打光"), QStringLiteral("电视"),   QStringLiteral("DCP")};
   return s;
@@ -191,7 +191,7 @@ Problem Validate(const BillboardRecord& r) {
 void BlankEmptyTexts(BillboardRecord* r) {
   for (const TextMember m : kBlankWhenEmpty)
     if ((r->*m).isEmpty()) r->*m = kBlank;
-  for (QString& v : r->selfField)
+  for (QString& v : r->customFields)
     if (v.isEmpty()) v = kBlank;
 }
 

@@ -11,20 +11,21 @@ class Database;
 struct BillboardRecord {
   int id = -1;  // -1: not yet stored
   QString classCode;
-  QString code, name, address, areaClass, mideaType, mideaStyle;
+  QString code, name, address, areaClass, boardType, boardStyle;
   QString province, city, area;
-  QString dPosition, dRoute, size, sq, peopleFlow, carFlow, zsTime, viewStep, zmStyle;
-  QString multiPrice, desp, jjHttp, js;
+  QString dPosition, dRoute, size, businessDistrict, peopleFlow, carFlow, showingHours, viewStep,
+      lighting;
+  QString multiPrice, desp, streetViewUrl, introduction;
   int sonPosCount = 1;
-  double width = 0, height = 0, areaCount = 0, price = 0, cbPrice = 0;
-  int unit = 0;    // 0 天, 1 月, 2 年
-  int useStu = 1;  // 0 禁用, 1 启用, 2 暂时停用
+  double width = 0, height = 0, areaCount = 0, price = 0, costPrice = 0;
+  int unit = 0;          // 0 天, 1 月, 2 年
+  int enabledState = 1;  // 0 禁用, 1 启用, 2 暂时停用
   int salerId = 0;
   QString salerName;
-  double yxStart = 0, yxEnd = 0;  // supply validity period (day numbers)
-  double jsDate = 0;              // construction date; below 100: none
-  QStringList selfField;          // SelfDField1..24
-  int posBandId = 0;              // billboard whose map position this one shares
+  double validFrom = 0, validTo = 0;  // supply validity period (day numbers)
+  double builtOn = 0;                 // construction date; below 100: none
+  QStringList customFields;           // SelfDField1..24
+  int sharedPositionId = 0;           // billboard whose map position this one shares
 
   BillboardRecord();
 };
@@ -94,8 +95,8 @@ BillboardRecord NewRecord(const QString& classCode);
 
 // Suggestion lists of the combo boxes.
 struct Suggestions {
-  QStringList mideaType, mideaStyle, dPosition, zsTime, zmStyle;  // fixed entries + stored
-  QStringList areaClass, size, dRoute, sq;                        // stored values only
+  QStringList boardType, boardStyle, dPosition, showingHours, lighting;  // fixed entries + stored
+  QStringList areaClass, size, dRoute, businessDistrict;                 // stored values only
 };
 // The fixed entries; BillboardStore::EditorSuggestions adds the stored values.
 Suggestions FixedSuggestions();

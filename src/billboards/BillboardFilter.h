@@ -20,7 +20,7 @@ struct BillboardFilter {
   QString client;         // a client of any contract with a line for the board
   // The management list's use state: 0 禁用, 1 启用, 2 暂时停用, 3 全部. The
   // status query and the idle alarms always list enabled boards.
-  int useStu = 1;
+  int enabledState = 1;
   int reserve = 0;  // "包含预留", "不含预留", "仅预留"
   int state = 0;    // "全部", "空闲", "预订"/"预定", "发布中"
 };

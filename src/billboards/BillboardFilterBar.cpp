@@ -54,7 +54,7 @@ BillboardFilterBar::BillboardFilterBar(const QList<Entry>& entries, QWidget* par
 }
 
 void BillboardFilterBar::Add(const Entry& e) {
-  using BillboardList::UseStuItems;
+  using BillboardList::EnabledStateItems;
   using BillboardStatus::ReserveItems;
   switch (e.box) {
     case Box::Code:
@@ -106,15 +106,15 @@ void BillboardFilterBar::Add(const Entry& e) {
       AddUnit(client, e.caption);
       break;
     case Box::UseStu:
-      useStu = ChoiceBox("cmbUseStu", UseStuItems());
-      useStu->setCurrentIndex(BillboardList::UseEnabled);
-      AddUnit(useStu, e.caption);
+      enabledState = ChoiceBox("cmbEnabledState", EnabledStateItems());
+      enabledState->setCurrentIndex(BillboardList::UseEnabled);
+      AddUnit(enabledState, e.caption);
       break;
     case Box::Reserve:
       AddUnit(reserve = ChoiceBox("cmbReserve", ReserveItems()), e.caption);
       break;
     case Box::State:
-      AddUnit(state = ChoiceBox("cmbStu", e.items), e.caption);
+      AddUnit(state = ChoiceBox("cmbState", e.items), e.caption);
       break;
   }
 }
@@ -195,7 +195,7 @@ BillboardFilter BillboardFilterBar::Filter() const {
   if (saler) f.saler = saler->text();
   if (client) f.client = client->text();
   // Lists the window does not show keep the struct's defaults.
-  if (useStu) f.useStu = useStu->currentIndex();
+  if (enabledState) f.enabledState = enabledState->currentIndex();
   if (reserve) f.reserve = reserve->currentIndex();
   if (state) f.state = state->currentIndex();
   return f;

@@ -95,7 +95,7 @@ class BillboardFilterBar : public QFrame {
   QComboBox *addressOrName = nullptr, *place = nullptr, *type = nullptr, *style = nullptr;
   QComboBox *size = nullptr, *position = nullptr, *route = nullptr, *area = nullptr;
   ChooserEdit *saler = nullptr, *client = nullptr;
-  QComboBox *useStu = nullptr, *reserve = nullptr, *state = nullptr;
+  QComboBox *enabledState = nullptr, *reserve = nullptr, *state = nullptr;
 
  Q_SIGNALS:
   void Changed();

@@ -13,7 +13,7 @@
 
 namespace BillboardList {
 
-QStringList UseStuItems() {
+QStringList EnabledStateItems() {
   return {QStringLiteral("禁用"), QStringLiteral("启用"), QStringLiteral("暂时停用"),
           QStringLiteral("全部")};
 }
@@ -52,7 +52,7 @@ std::optional<Remembered> LoadRemembered(const QString& path) {
     return ok && v >= 0 && v < count ? v : fallback;
   };
   r.state = index(0, static_cast<int>(StateItems().size()), r.state);
-  r.useStu = index(1, static_cast<int>(UseStuItems().size()), r.useStu);
+  r.enabledState = index(1, static_cast<int>(EnabledStateItems().size()), r.enabledState);
   r.area = lines.value(2);
   bool ok = false;
   const int height = lines.value(3).trimmed().toInt(&ok);
@@ -62,7 +62,7 @@ std::optional<Remembered> LoadRemembered(const QString& path) {
 
 bool SaveRemembered(const QString& path, const Remembered& r) {
   const QString text = QString::number(r.state) + QStringLiteral("\r\n") +
-                       QString::number(r.useStu) + QStringLiteral("\r\n") + r.area +
+                       QString::number(r.enabledState) + QStringLiteral("\r\n") + r.area +
                        QStringLiteral("\r\n") + QString::number(r.rowHeight) +
                        QStringLiteral("\r\n");
   QStringEncoder gbk("GBK");
@@ -155,8 +155,8 @@ QString BatchDeleteWarning() {
 
 double BatchInitialNumber(const BatchEntry&, const QVariant& current) { return current.toDouble(); }
 
-QDate BatchInitialDate(const QVariant& currentJSDate) {
-  const double d = currentJSDate.toDouble();
+QDate BatchInitialDate(const QVariant& currentBuiltOn) {
+  const double d = currentBuiltOn.toDouble();
   return Dates::IsSet(d) ? Dates::ToDate(d) : Dates::CurrentDate();
 }
 

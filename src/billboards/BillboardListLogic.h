@@ -31,9 +31,9 @@ inline bool IsSelection(Mode m) { return m != Mode::Maintenance; }
 inline bool IsMulti(Mode m) { return m == Mode::TickedMulti || m == Mode::ListMulti; }
 
 // The entries of the three filter lists, in their order (the stored indexes).
-QStringList UseStuItems();   // "禁用", "启用", "暂时停用", "全部"
-QStringList ReserveItems();  // "包含预留", "不含预留", "仅预留"
-QStringList StateItems();    // "全部", "空闲", "预订", "发布中"
+QStringList EnabledStateItems();  // "禁用", "启用", "暂时停用", "全部"
+QStringList ReserveItems();       // "包含预留", "不含预留", "仅预留"
+QStringList StateItems();         // "全部", "空闲", "预订", "发布中"
 enum UseStuFilter { UseDisabled = 0, UseEnabled = 1, UseSuspended = 2, UseAll = 3 };
 // The two in-memory filters mean what they mean in the status window.
 using BillboardStatus::ReserveExcluded;
@@ -57,7 +57,7 @@ QStringList CountFields();  // FBCount, KXCount, YDCount
 // filter's index, the area filter's text and the grid's row height.
 struct Remembered {
   int state = StateAll;
-  int useStu = UseEnabled;
+  int enabledState = UseEnabled;
   QString area;
   int rowHeight = 0;  // 0: not remembered
 };
@@ -105,7 +105,7 @@ QString BatchDeleteWarning();
 
 // The starting value of an entry's dialog, from the current row's values.
 double BatchInitialNumber(const BatchEntry& e, const QVariant& current);
-QDate BatchInitialDate(const QVariant& currentJSDate);  // today when below 100
+QDate BatchInitialDate(const QVariant& currentBuiltOn);  // today when below 100
 
 // ---------------------------------------------------------------- collected list
 

@@ -55,7 +55,7 @@ void MergeCounts(GridDataset* rows, const Occupancy::Status& status,
       c = *found;
     } else {  // stored after the counts were taken: nothing can book it yet
       c.ggpId = ds.At(r, fId).toInt();
-      c.useStu = 1;
+      c.enabledState = 1;
       c.sonPosCount = fSon >= 0 ? ds.At(r, fSon).toInt() : 0;
       c.kxCount = c.sonPosCount;
     }
@@ -114,8 +114,8 @@ bool LoadWithCounts(const QSqlDatabase& db, const GridQuery& query,
   return true;
 }
 
-QColor StateColor(int actStu) {
-  switch (static_cast<Occupancy::State>(actStu)) {
+QColor StateColor(int state) {
+  switch (static_cast<Occupancy::State>(state)) {
     case Occupancy::State::Publishing:
       return QColor(0xA6, 0xCA, 0xF0);  // sky blue
     case Occupancy::State::Booked:

@@ -61,6 +61,6 @@ void MergeCounts(GridDataset* rows, const Occupancy::Status& status,
 
 // The row colour of a state: sky blue publishing, light yellow booked, white
 // free.
-QColor StateColor(int actStu);
+QColor StateColor(int state);
 
 }  // namespace BillboardStatus

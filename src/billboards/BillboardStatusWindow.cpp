@@ -96,7 +96,7 @@ BillboardStatusWindow::BillboardStatusWindow(QWidget* parent) : ListWindow(paren
   EditSaler = filterBar->saler;
   EditClientName = filterBar->client;
   cmbReserve = filterBar->reserve;
-  cmbStu = filterBar->state;
+  cmbState = filterBar->state;
   connect(filterBar, &BillboardFilterBar::Changed, this, [this] { ReadyClassData(); });
   connect(chkSub, &QCheckBox::toggled, this, [this] { ReadyClassData(); });
   connect(classTree, &QTreeWidget::currentItemChanged, this, [this] { ReadyClassData(); });

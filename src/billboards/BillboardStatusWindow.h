@@ -65,7 +65,7 @@ class BillboardStatusWindow : public ListWindow {
   QComboBox *cmbAddress, *cmbType, *cmbStyle, *cmbPosition, *cmbRoute, *cmbSize;
   ChooserEdit* EditSaler;
   ChooserEdit* EditClientName;
-  QComboBox *cmbReserve, *cmbStu;
+  QComboBox *cmbReserve, *cmbState;
   QPushButton *cmdDetail, *cmdContract, *cmdSchedule, *cmdCart, *cmdMap, *cmdClient;
   QPushButton *cmdRepair, *cmdShow;
 

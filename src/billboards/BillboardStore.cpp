@@ -27,28 +27,17 @@ struct TextColumn {
   TextMember member;
 };
 const TextColumn kTextColumns[] = {
-    {"GGPCode", &BillboardRecord::code},
-    {"GGPName", &BillboardRecord::name},
-    {"Address", &BillboardRecord::address},
-    {"AreaClass", &BillboardRecord::areaClass},
-    {"MideaType", &BillboardRecord::mideaType},
-    {"MideaStyle", &BillboardRecord::mideaStyle},
-    {"Province", &BillboardRecord::province},
-    {"City", &BillboardRecord::city},
-    {"Area", &BillboardRecord::area},
-    {"Size", &BillboardRecord::size},
-    {"Desp", &BillboardRecord::desp},
-    {"JJHttp", &BillboardRecord::jjHttp},
-    {"JS", &BillboardRecord::js},
-    {"DPosition", &BillboardRecord::dPosition},
-    {"DRoute", &BillboardRecord::dRoute},
-    {"SQ", &BillboardRecord::sq},
-    {"RLL", &BillboardRecord::peopleFlow},
-    {"CLL", &BillboardRecord::carFlow},
-    {"ZSTime", &BillboardRecord::zsTime},
-    {"ViewStep", &BillboardRecord::viewStep},
-    {"ZMStyle", &BillboardRecord::zmStyle},
-    {"MultiPrice", &BillboardRecord::multiPrice},
+    {"GGPCode", &BillboardRecord::code},        {"GGPName", &BillboardRecord::name},
+    {"Address", &BillboardRecord::address},     {"AreaClass", &BillboardRecord::areaClass},
+    {"MideaType", &BillboardRecord::boardType}, {"MideaStyle", &BillboardRecord::boardStyle},
+    {"Province", &BillboardRecord::province},   {"City", &BillboardRecord::city},
+    {"Area", &BillboardRecord::area},           {"Size", &BillboardRecord::size},
+    {"Desp", &BillboardRecord::desp},           {"JJHttp", &BillboardRecord::streetViewUrl},
+    {"JS", &BillboardRecord::introduction},     {"DPosition", &BillboardRecord::dPosition},
+    {"DRoute", &BillboardRecord::dRoute},       {"SQ", &BillboardRecord::businessDistrict},
+    {"RLL", &BillboardRecord::peopleFlow},      {"CLL", &BillboardRecord::carFlow},
+    {"ZSTime", &BillboardRecord::showingHours}, {"ViewStep", &BillboardRecord::viewStep},
+    {"ZMStyle", &BillboardRecord::lighting},    {"MultiPrice", &BillboardRecord::multiPrice},
 };
 
 QString Col(const char* name) { return QString::fromLatin1(name); }
@@ -61,29 +50,29 @@ void Fill(const QSqlQuery& q, BillboardRecord* r) {
   auto value = [&](const QString& column) { return q.value(rec.indexOf(column)); };
   for (const TextColumn& c : kTextColumns) r->*c.member = Unblank(value(Col(c.column)).toString());
   for (int n = 1; n <= CustomColumns::kCount; ++n)
-    r->selfField[n - 1] = Unblank(value(CustomColumns::FieldName(n)).toString());
+    r->customFields[n - 1] = Unblank(value(CustomColumns::FieldName(n)).toString());
   r->classCode = value(QStringLiteral("ClassCode")).toString();
   r->sonPosCount = value(QStringLiteral("SonPosCount")).toInt();
   r->width = value(QStringLiteral("GWidth")).toDouble();
   r->height = value(QStringLiteral("GHeight")).toDouble();
   r->areaCount = value(QStringLiteral("AreaCount")).toDouble();
   r->price = value(QStringLiteral("Price")).toDouble();
-  r->cbPrice = value(QStringLiteral("CBPrice")).toDouble();
+  r->costPrice = value(QStringLiteral("CBPrice")).toDouble();
   r->unit = value(QStringLiteral("Unit")).toInt();
-  r->useStu = value(QStringLiteral("UseStu")).toInt();
+  r->enabledState = value(QStringLiteral("UseStu")).toInt();
   r->salerId = value(QStringLiteral("SalerID")).toInt();
   r->salerName = value(QStringLiteral("SalerName")).toString();
-  r->yxStart = value(QStringLiteral("YXStart")).toDouble();
-  r->yxEnd = value(QStringLiteral("YXEnd")).toDouble();
-  r->jsDate = value(QStringLiteral("JSDate")).toDouble();
-  r->posBandId = value(QStringLiteral("PosBandID")).toInt();
+  r->validFrom = value(QStringLiteral("YXStart")).toDouble();
+  r->validTo = value(QStringLiteral("YXEnd")).toDouble();
+  r->builtOn = value(QStringLiteral("JSDate")).toDouble();
+  r->sharedPositionId = value(QStringLiteral("PosBandID")).toInt();
 }
 
 ColumnValues RecordColumns(const BillboardRecord& r) {
   ColumnValues row;
   for (const TextColumn& c : kTextColumns) row.SetText(Col(c.column), r.*c.member);
   for (int n = 1; n <= CustomColumns::kCount; ++n)
-    row.SetText(CustomColumns::FieldName(n), r.selfField[n - 1]);
+    row.SetText(CustomColumns::FieldName(n), r.customFields[n - 1]);
   row.Set(QStringLiteral("AddressPY"), PinyinInitialsLevel1(r.address))
       .Set(QStringLiteral("AreaClassPY"), PinyinInitialsLevel1(r.areaClass))
       .Set(QStringLiteral("ClassCode"), r.classCode)
@@ -92,14 +81,14 @@ ColumnValues RecordColumns(const BillboardRecord& r) {
       .Set(QStringLiteral("GHeight"), r.height)
       .Set(QStringLiteral("AreaCount"), r.areaCount)
       .Set(QStringLiteral("Price"), r.price)
-      .Set(QStringLiteral("CBPrice"), r.cbPrice)
+      .Set(QStringLiteral("CBPrice"), r.costPrice)
       .Set(QStringLiteral("Unit"), r.unit)
-      .Set(QStringLiteral("UseStu"), r.useStu)
+      .Set(QStringLiteral("UseStu"), r.enabledState)
       .Set(QStringLiteral("SalerID"), r.salerId)
-      .Set(QStringLiteral("YXStart"), r.yxStart)
-      .Set(QStringLiteral("YXEnd"), r.yxEnd)
-      .Set(QStringLiteral("JSDate"), Dates::IsSet(r.jsDate) ? r.jsDate : 0.0)
-      .Set(QStringLiteral("PosBandID"), r.posBandId);
+      .Set(QStringLiteral("YXStart"), r.validFrom)
+      .Set(QStringLiteral("YXEnd"), r.validTo)
+      .Set(QStringLiteral("JSDate"), Dates::IsSet(r.builtOn) ? r.builtOn : 0.0)
+      .Set(QStringLiteral("PosBandID"), r.sharedPositionId);
   return row;
 }
 
@@ -197,8 +186,8 @@ GridQuery BillboardStore::ManagementQuery(const BillboardScope& scope, const Bil
   AddContains(q, QStringLiteral("g.DPosition"), f.position);
   AddContains(q, QStringLiteral("g.DRoute"), f.route);
   AddContains(q, QStringLiteral("g.AreaClass"), f.area);
-  if (f.useStu >= BillboardList::UseDisabled && f.useStu <= BillboardList::UseSuspended)
-    q.Add(QStringLiteral(" and g.UseStu = ?"), {f.useStu});
+  if (f.enabledState >= BillboardList::UseDisabled && f.enabledState <= BillboardList::UseSuspended)
+    q.Add(QStringLiteral(" and g.UseStu = ?"), {f.enabledState});
   return q;
 }
 
@@ -462,15 +451,15 @@ QString BillboardStore::NextCode(const QString& typed) const {
 
 BillboardEditing::Suggestions BillboardStore::EditorSuggestions() const {
   BillboardEditing::Suggestions s = BillboardEditing::FixedSuggestions();
-  s.mideaType << DistinctValues(QStringLiteral("MideaType"));
-  s.mideaStyle << DistinctValues(QStringLiteral("MideaStyle"));
+  s.boardType << DistinctValues(QStringLiteral("MideaType"));
+  s.boardStyle << DistinctValues(QStringLiteral("MideaStyle"));
   s.dPosition << DistinctValues(QStringLiteral("DPosition"));
-  s.zsTime << DistinctValues(QStringLiteral("ZSTime"));
-  s.zmStyle << DistinctValues(QStringLiteral("ZMStyle"));
+  s.showingHours << DistinctValues(QStringLiteral("ZSTime"));
+  s.lighting << DistinctValues(QStringLiteral("ZMStyle"));
   s.areaClass << DistinctValues(QStringLiteral("AreaClass"));
   s.size << DistinctValues(QStringLiteral("Size"));
   s.dRoute << DistinctValues(QStringLiteral("DRoute"));
-  s.sq << DistinctValues(QStringLiteral("SQ"));
+  s.businessDistrict << DistinctValues(QStringLiteral("SQ"));
   return s;
 }
 
@@ -621,7 +610,7 @@ bool BillboardStore::SetPositionBinding(int id, int boundToId) {
                    ColumnValues().Set(QStringLiteral("PosBandID"), boundToId));
 }
 
-bool BillboardStore::SetSelectStu(int id, bool on) {
+bool BillboardStore::SetChosen(int id, bool on) {
   return UpdateRow(db_, QStringLiteral("TGGP"), id,
                    ColumnValues().Set(QStringLiteral("SelectStu"), on ? 1 : 0));
 }
@@ -633,7 +622,7 @@ BillboardStore::WriteResult BillboardStore::MarkSelected(const QList<int>& ids) 
   });
 }
 
-bool BillboardStore::ResetSelectStu() {
+bool BillboardStore::ClearChosen() {
   QList<int> marked;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q, QStringLiteral("select ID from TGGP where ifnull(SelectStu, 0) <> 0")))

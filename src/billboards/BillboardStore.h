@@ -150,10 +150,10 @@ class BillboardStore {
   WriteResult SetSaler(const QList<int>& ids, int salerId);
   bool SetPositionBinding(int id, int boundToId);  // 0 unbinds
   // SelectStu of one billboard (the tick column) and of many ("选中(&S)").
-  bool SetSelectStu(int id, bool on);
+  bool SetChosen(int id, bool on);
   WriteResult MarkSelected(const QList<int>& ids);
   // The multi-select protocol's start: no billboard is marked.
-  bool ResetSelectStu();
+  bool ClearChosen();
   // Ctrl+F9: each billboard's ID appended to its GGPCode. All or nothing, so
   // that running it again after a failure cannot append twice to some codes.
   WriteResult RepairCodes(const QList<int>& ids);

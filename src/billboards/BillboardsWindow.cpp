@@ -190,9 +190,9 @@ void BillboardsWindow::BuildFilters(QWidget* parent) {
   cmbPosition = filterBar->position;
   cmbRoute = filterBar->route;
   cmbArea = filterBar->area;
-  cmbUseStu = filterBar->useStu;
+  cmbEnabledState = filterBar->enabledState;
   cmbReserve = filterBar->reserve;
-  cmbStu = filterBar->state;
+  cmbState = filterBar->state;
   cmdFilter = new QPushButton(QStringLiteral("过滤(&F)"), filterBar);
   cmdFilter->setObjectName(QStringLiteral("cmdFilter"));
   cmdFilter->setAutoDefault(false);
@@ -365,15 +365,15 @@ void BillboardsWindow::ApplyMode() {
   if (!IsMulti) chkMulti->setChecked(false);
   grpSelected->setVisible(mode_ == BillboardList::Mode::ListMulti);
   actAddSelection->setVisible(mode_ == BillboardList::Mode::ListMulti);
-  if (mode_ == BillboardList::Mode::Single) cmbStu->setCurrentIndex(StateFree);
+  if (mode_ == BillboardList::Mode::Single) cmbState->setCurrentIndex(StateFree);
   UpdateButtons();
 }
 
 void BillboardsWindow::ApplyRemembered() {
   const auto r = LoadRemembered(RememberedPath(AppDir()));
   if (!r) return;
-  cmbStu->setCurrentIndex(r->state);
-  cmbUseStu->setCurrentIndex(r->useStu);
+  cmbState->setCurrentIndex(r->state);
+  cmbEnabledState->setCurrentIndex(r->enabledState);
   cmbArea->setEditText(r->area);
   if (r->rowHeight > 0) listGrid->SetRowHeight(r->rowHeight);
 }
@@ -392,8 +392,8 @@ bool BillboardsWindow::ReadyTree() {
 void BillboardsWindow::done(int result) {
   SaveGridLayout(listGrid, GridLayoutPath(QString::fromLatin1(kLayoutFile)));
   Remembered r;
-  r.state = cmbStu->currentIndex();
-  r.useStu = cmbUseStu->currentIndex();
+  r.state = cmbState->currentIndex();
+  r.enabledState = cmbEnabledState->currentIndex();
   r.area = cmbArea->currentText();
   r.rowHeight = listGrid->RowHeight();
   SaveRemembered(RememberedPath(AppDir()), r);
@@ -675,8 +675,8 @@ void BillboardsWindow::Choose() {
 
 bool BillboardsWindow::OnTicked(int row, const QVariant& value) {
   if (!Db()) return false;
-  return BillboardStore(*Db()).SetSelectStu(listGrid->Value(row, QStringLiteral("ID")).toInt(),
-                                            value.toInt() != 0);
+  return BillboardStore(*Db()).SetChosen(listGrid->Value(row, QStringLiteral("ID")).toInt(),
+                                         value.toInt() != 0);
 }
 
 // ---------------------------------------------------------------- collected list
@@ -788,7 +788,7 @@ bool ChooseOneBillboard(QWidget* parent, int* id, QString* code, QString* addres
 
 bool ChooseBillboardLines(QWidget* parent, std::vector<ChosenBoardLine>* lines) {
   if (!Db()) return false;
-  BillboardStore(*Db()).ResetSelectStu();
+  BillboardStore(*Db()).ClearChosen();
   return OpenBillboardsWindow(parent, BillboardList::Mode::ListMulti, [&](BillboardsWindow& w) {
     if (lines) *lines = w.SelectedLines();
   });
@@ -796,7 +796,7 @@ bool ChooseBillboardLines(QWidget* parent, std::vector<ChosenBoardLine>* lines) 
 
 bool ChooseTickedBillboards(QWidget* parent, QList<int>* ids) {
   if (!Db()) return false;
-  BillboardStore(*Db()).ResetSelectStu();
+  BillboardStore(*Db()).ClearChosen();
   if (!OpenBillboardsWindow(parent, BillboardList::Mode::TickedMulti)) return false;
   bool ok = false;
   const QList<int> marked = BillboardStore(*Db()).MarkedBoards(&ok);

@@ -49,7 +49,7 @@ class QPushButton;
 // they set SelectStu = 0 on every billboard before the window opens; "选中(&S)"
 // sets SelectStu = 1 on the highlighted (and ticked) billboards and writes
 // DB/SelectGGP.Dat (empty in the ticked mode). A caller that follows the
-// protocol by hand uses BillboardStore::ResetSelectStu, OpenBillboardsWindow and
+// protocol by hand uses BillboardStore::ClearChosen, OpenBillboardsWindow and
 // BillboardStore::MarkedBoards / ChosenBoardsFile::Load.
 // ---------------------------------------------------------------------------
 
@@ -119,7 +119,7 @@ class BillboardsWindow : public QDialog {
   BillboardFilterBar* filterBar;  // the boxes below are its boxes
   QLineEdit* EditCode;
   QComboBox *cmbType, *cmbStyle, *cmbAddress, *cmbSize, *cmbPosition, *cmbRoute, *cmbArea;
-  QComboBox *cmbUseStu, *cmbReserve, *cmbStu;
+  QComboBox *cmbEnabledState, *cmbReserve, *cmbState;
   QCheckBox* chkMulti;  // "支持打勾多选"
   QPushButton* cmdFilter;
   DataGrid* listGrid;

@@ -96,7 +96,7 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
   while (boards.Next()) {
     Counts c;
     c.ggpId = static_cast<int>(boards.Int(0));
-    c.useStu = static_cast<int>(boards.Int(1));
+    c.enabledState = static_cast<int>(boards.Int(1));
     c.sonPosCount = static_cast<int>(boards.Int(2));
     s.boards.push_back(c);
   }
@@ -444,8 +444,8 @@ QString ConflictResult::ListText() const {
   return text;
 }
 
-QString ConflictQuestion(const QString& ggpCode, const QString& listText) {
-  return QStringLiteral("选定广告位[ ") + ggpCode +
+QString ConflictQuestion(const QString& boardCode, const QString& listText) {
+  return QStringLiteral("选定广告位[ ") + boardCode +
          QStringLiteral(" ]的已签定档期与当前合同的期间有冲突，有冲突的合同号为：") + u'\n' +
          listText + u'\n' + QStringLiteral("是否允许冲突存在，并继续保存合同？");
 }

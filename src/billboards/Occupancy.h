@@ -48,17 +48,17 @@ QString StateText(State state);  // "空闲", "预定", "发布中"
 
 struct Counts {
   int ggpId = 0;
-  int useStu = 0;       // 0 禁用, 1 启用, 2 暂时停用
-  int sonPosCount = 0;  // as stored; empty reads as 0
-  int fbCount = 0;      // sub-positions publishing now
-  int kxCount = 0;      // sonPosCount - fbCount
-  int ydCount = 0;      // sub-positions booked by contracts starting later
-  int fbLines = 0;      // lines publishing now (the map counts lines, not sub-positions)
-  int ydLines = 0;      // lines of contracts starting later
+  int enabledState = 0;  // 0 禁用, 1 启用, 2 暂时停用
+  int sonPosCount = 0;   // as stored; empty reads as 0
+  int fbCount = 0;       // sub-positions publishing now
+  int kxCount = 0;       // sonPosCount - fbCount
+  int ydCount = 0;       // sub-positions booked by contracts starting later
+  int fbLines = 0;       // lines publishing now (the map counts lines, not sub-positions)
+  int ydLines = 0;       // lines of contracts starting later
   bool reserved = false;
   State state = State::Free;
 
-  bool IsEnabled() const { return useStu == 1; }
+  bool IsEnabled() const { return enabledState == 1; }
   bool HasFreeSubPosition() const { return kxCount > 0; }  // the "空闲" filter
   bool IsIdleAlarm() const { return IsEnabled() && HasFreeSubPosition(); }
 };
@@ -196,6 +196,6 @@ ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& first, const QDa
                            int ownContractId, const std::vector<BoardDemand>& demands);
 
 // The question contract editing asks about a conflict (Yes keeps the line).
-QString ConflictQuestion(const QString& ggpCode, const QString& listText);
+QString ConflictQuestion(const QString& boardCode, const QString& listText);
 
 }  // namespace Occupancy

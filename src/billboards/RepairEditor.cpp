@@ -87,28 +87,31 @@ QWidget* RepairEditor::BuildJobSection() {
   auto* box = new QGroupBox(QStringLiteral("休整信息"), this);
   EditOcrTime = FormKit::ShownField(box, "EditOcrTime");
   cmbOpName = FormKit::SuggestionBox(box, "cmbOpName", Repairs::kShortText);
-  cmbSGType = FormKit::ChoiceList(box, "cmbSGType", Repairs::SGTypes());
-  cmbSGStu = FormKit::ChoiceList(box, "cmbSGStu", Repairs::SGStus());
+  cmbWorkType = FormKit::ChoiceList(box, "cmbWorkType", Repairs::WorkTypes());
+  cmbProgress = FormKit::ChoiceList(box, "cmbProgress", Repairs::ProgressStates());
   EditProv = FormKit::ShownField(box, "EditProv");
   cmdSelProv = FormKit::PickerButton(box, "cmdSelProv", QStringLiteral("选择受托单位"));
   EditZXR = FormKit::ShownField(box, "EditZXR");
   cmdSelZXR = FormKit::PickerButton(box, "cmdSelZXR", QStringLiteral("选择执行人"));
   EditSGContractNo = FormKit::LineEdit(box, "EditSGContractNo", Repairs::kShortText);
-  memRepairContent = FormKit::Memo(box, "memXZContent", Repairs::kMemoLength, 3);
+  memRepairContent = FormKit::Memo(box, "memRepairWork", Repairs::kMemoLength, 3);
 
   FormKit::FormGrid form(box, 3);
   form.Field(QStringLiteral("登记时间"), EditOcrTime)
       .Field(QStringLiteral("登记人"), cmbOpName)
-      .Field(QStringLiteral("业务类别"), cmbSGType)
-      .Field(QStringLiteral("休整时间"), OptionalDate(box, "XZDate", &chkRepairDate, &dtRepairDate))
+      .Field(QStringLiteral("业务类别"), cmbWorkType)
+      .Field(QStringLiteral("休整时间"),
+             OptionalDate(box, "RepairedOn", &chkRepairedOn, &dtRepairedOn))
       .Field(QStringLiteral("受托单位"), FormKit::Row(box, {EditProv, cmdSelProv}, {1}))
-      .Field(QStringLiteral("施工进度"), cmbSGStu)
+      .Field(QStringLiteral("施工进度"), cmbProgress)
       .Field(QStringLiteral("施工合同号"), EditSGContractNo)
       .Field(QStringLiteral("施工合同签订日"),
-             OptionalDate(box, "ContractQDDate", &chkContractQDDate, &dtContractQDDate))
+             OptionalDate(box, "ContractSignedOn", &chkContractSignedOn, &dtContractSignedOn))
       .Field(QStringLiteral("执行人"), FormKit::Row(box, {EditZXR, cmdSelZXR}, {1}))
-      .Field(QStringLiteral("完成日期"), OptionalDate(box, "FinDate", &chkFinDate, &dtFinDate))
-      .Field(QStringLiteral("验收合格日"), OptionalDate(box, "YSHGDate", &chkYSHGDate, &dtYSHGDate))
+      .Field(QStringLiteral("完成日期"),
+             OptionalDate(box, "FinishedOn", &chkFinishedOn, &dtFinishedOn))
+      .Field(QStringLiteral("验收合格日"),
+             OptionalDate(box, "AcceptedOn", &chkAcceptedOn, &dtAcceptedOn))
       .NextLine()
       .Required(QStringLiteral("休整内容"), memRepairContent, 3);
   return box;
@@ -136,10 +139,11 @@ QWidget* RepairEditor::BuildPaymentSection() {
 
 QWidget* RepairEditor::BuildTextSection() {
   auto* box = new QGroupBox(QStringLiteral("其它"), this);
-  memFBContent = FormKit::Memo(box, "memFBContent", Repairs::kMemoLength, 2);
+  memPublishedContent = FormKit::Memo(box, "memPublishedContent", Repairs::kMemoLength, 2);
   memDesp = FormKit::Memo(box, "memDesp", Repairs::kMemoLength, 2);
   FormKit::FormGrid form(box, 1);
-  form.Field(QStringLiteral("发布内容"), memFBContent).Field(QStringLiteral("备    注"), memDesp);
+  form.Field(QStringLiteral("发布内容"), memPublishedContent)
+      .Field(QStringLiteral("备    注"), memDesp);
   return box;
 }
 
@@ -176,7 +180,7 @@ bool RepairEditor::ReadyData() {
 void RepairEditor::FillForm(const Repairs::Record& r) {
   SelBillboardId = r.board.id;
   SelProvID = r.provId;
-  SelZXRID = r.zxrId;
+  SelZXRID = r.executorId;
   ocrTime_ = r.ocrTime;
   EditCode->setText(r.board.code);
   EditArea->setText(r.board.areaClass);
@@ -184,24 +188,26 @@ void RepairEditor::FillForm(const Repairs::Record& r) {
   EditOcrTime->setText(Dates::IsSet(r.ocrTime) ? Dates::ToDateTime(r.ocrTime).toString(
                                                      QStringLiteral("yyyy-MM-dd hh:mm"))
                                                : QString());
-  cmbOpName->setEditText(r.opNameA);
-  cmbSGType->setCurrentIndex(r.sgType >= 0 && r.sgType < cmbSGType->count() ? r.sgType : 0);
-  cmbSGStu->setCurrentIndex(r.sgStu >= 0 && r.sgStu < cmbSGStu->count() ? r.sgStu : 0);
+  cmbOpName->setEditText(r.registeredBy);
+  cmbWorkType->setCurrentIndex(r.workType >= 0 && r.workType < cmbWorkType->count() ? r.workType
+                                                                                    : 0);
+  cmbProgress->setCurrentIndex(r.progress >= 0 && r.progress < cmbProgress->count() ? r.progress
+                                                                                    : 0);
   provName_ = r.provName;
-  zxrName_ = r.zxrName;
+  zxrName_ = r.executorName;
   EditProv->setText(r.provName);
-  EditZXR->setText(r.zxrName);
-  EditSGContractNo->setText(r.sgContractNo);
-  SetDate(chkRepairDate, dtRepairDate, r.xzDate);
-  SetDate(chkFinDate, dtFinDate, r.finDate);
-  SetDate(chkYSHGDate, dtYSHGDate, r.yshgDate);
-  SetDate(chkContractQDDate, dtContractQDDate, r.contractQDDate);
+  EditZXR->setText(r.executorName);
+  EditSGContractNo->setText(r.workContractNo);
+  SetDate(chkRepairedOn, dtRepairedOn, r.repairedOn);
+  SetDate(chkFinishedOn, dtFinishedOn, r.finishedOn);
+  SetDate(chkAcceptedOn, dtAcceptedOn, r.acceptedOn);
+  SetDate(chkContractSignedOn, dtContractSignedOn, r.contractSignedOn);
   SetMaskedNumber(EditTotal, r.total);
   const std::array<QLineEdit*, 4> payments{EditPayment1, EditPayment2, EditPayment3, EditPayment4};
   for (size_t i = 0; i < payments.size(); ++i) SetMaskedNumber(payments[i], r.fk[i]);
   RecalcPaid();
-  memRepairContent->setPlainText(r.xzContent);
-  memFBContent->setPlainText(r.fbContent);
+  memRepairContent->setPlainText(r.repairWork);
+  memPublishedContent->setPlainText(r.publishedContent);
   memDesp->setPlainText(r.desp);
 }
 
@@ -236,23 +242,23 @@ Repairs::Record RepairEditor::Record() const {
   r.board.areaClass = EditArea->text();
   r.board.address = EditAddress->text();
   r.ocrTime = ocrTime_;
-  r.opNameA = cmbOpName->currentText().trimmed();
-  r.xzContent = memRepairContent->toPlainText();
-  r.xzDate = DateValue(chkRepairDate, dtRepairDate);
+  r.registeredBy = cmbOpName->currentText().trimmed();
+  r.repairWork = memRepairContent->toPlainText();
+  r.repairedOn = DateValue(chkRepairedOn, dtRepairedOn);
   r.provId = SelProvID;
   r.provName = provName_;
   r.total = MaskedNumber(*EditTotal);
   r.fk = {MaskedNumber(*EditPayment1), MaskedNumber(*EditPayment2), MaskedNumber(*EditPayment3),
           MaskedNumber(*EditPayment4)};
-  r.zxrId = SelZXRID;
-  r.zxrName = zxrName_;
-  r.finDate = DateValue(chkFinDate, dtFinDate);
-  r.yshgDate = DateValue(chkYSHGDate, dtYSHGDate);
-  r.contractQDDate = DateValue(chkContractQDDate, dtContractQDDate);
-  r.sgType = cmbSGType->currentIndex();
-  r.sgStu = cmbSGStu->currentIndex();
-  r.sgContractNo = EditSGContractNo->text().trimmed();
-  r.fbContent = memFBContent->toPlainText();
+  r.executorId = SelZXRID;
+  r.executorName = zxrName_;
+  r.finishedOn = DateValue(chkFinishedOn, dtFinishedOn);
+  r.acceptedOn = DateValue(chkAcceptedOn, dtAcceptedOn);
+  r.contractSignedOn = DateValue(chkContractSignedOn, dtContractSignedOn);
+  r.workType = cmbWorkType->currentIndex();
+  r.progress = cmbProgress->currentIndex();
+  r.workContractNo = EditSGContractNo->text().trimmed();
+  r.publishedContent = memPublishedContent->toPlainText();
   r.desp = memDesp->toPlainText();
   return r;
 }

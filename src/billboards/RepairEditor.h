@@ -49,13 +49,13 @@ class RepairEditor : public QDialog {
   QToolButton* cmdChooseBillboard;
   QLineEdit* EditOcrTime;
   QComboBox* cmbOpName;
-  QComboBox *cmbSGType, *cmbSGStu;
+  QComboBox *cmbWorkType, *cmbProgress;
   QLineEdit *EditProv, *EditZXR, *EditSGContractNo;
   QToolButton *cmdSelProv, *cmdSelZXR;
-  QCheckBox *chkRepairDate, *chkFinDate, *chkYSHGDate, *chkContractQDDate;
-  QDateEdit *dtRepairDate, *dtFinDate, *dtYSHGDate, *dtContractQDDate;
+  QCheckBox *chkRepairedOn, *chkFinishedOn, *chkAcceptedOn, *chkContractSignedOn;
+  QDateEdit *dtRepairedOn, *dtFinishedOn, *dtAcceptedOn, *dtContractSignedOn;
   QLineEdit *EditTotal, *EditPayment1, *EditPayment2, *EditPayment3, *EditPayment4, *EditPaidTotal;
-  QPlainTextEdit *memRepairContent, *memFBContent, *memDesp;
+  QPlainTextEdit *memRepairContent, *memPublishedContent, *memDesp;
   QPushButton *cmdSave, *cmdCancel;
 
  protected:

@@ -26,10 +26,10 @@ GridQuery RepairStore::ListQuery(const Repairs::ListFilters& filters) {
       "left join TProvider p on p.ID = x.ProvID left join TEmployee e on e.ID = x.ZXRID "
       "where 1=1"));
   const QString like = Sql::LikeClause();
-  if (!filters.ggpCode.isEmpty())
-    q.Add(QStringLiteral(" and g.GGPCode") + like, {Sql::LikeContains(filters.ggpCode)});
-  if (!filters.ggpAddress.isEmpty())
-    q.Add(QStringLiteral(" and g.Address") + like, {Sql::LikeContains(filters.ggpAddress)});
+  if (!filters.boardCode.isEmpty())
+    q.Add(QStringLiteral(" and g.GGPCode") + like, {Sql::LikeContains(filters.boardCode)});
+  if (!filters.boardAddress.isEmpty())
+    q.Add(QStringLiteral(" and g.Address") + like, {Sql::LikeContains(filters.boardAddress)});
   if (!filters.provider.isEmpty()) {
     const QString v = Sql::LikeContains(filters.provider);
     q.Add(QStringLiteral(" and (p.ClientCode") + like + QStringLiteral(" or p.ClientName") + like +
@@ -38,7 +38,7 @@ GridQuery RepairStore::ListQuery(const Repairs::ListFilters& filters) {
   }
   if (!filters.content.isEmpty())
     q.Add(QStringLiteral(" and x.XZContent") + like, {Sql::LikeContains(filters.content)});
-  if (filters.sgType >= 0) q.Add(QStringLiteral(" and x.SGType = ?"), {filters.sgType});
+  if (filters.workType >= 0) q.Add(QStringLiteral(" and x.SGType = ?"), {filters.workType});
   if (filters.periodOn)
     q.Add(QStringLiteral(" and ") +
           Sql::DateRange(QStringLiteral("x.OcrTime"), filters.from, filters.to));
@@ -66,22 +66,22 @@ ReadResult RepairStore::Read(int id, Repairs::Record* record) const {
   r.board.areaClass = v("BoardArea").toString();
   r.board.address = v("BoardAddress").toString();
   r.ocrTime = DayValue(v("OcrTime"));
-  r.opNameA = v("OpNameA").toString();
-  r.xzContent = v("XZContent").toString();
-  r.xzDate = DayValue(v("XZDate"));
+  r.registeredBy = v("OpNameA").toString();
+  r.repairWork = v("XZContent").toString();
+  r.repairedOn = DayValue(v("XZDate"));
   r.provId = v("ProvID").toInt();
   r.provName = v("ProvName").toString();
   r.total = v("Total").toDouble();
   r.fk = {v("FK1").toDouble(), v("FK2").toDouble(), v("FK3").toDouble(), v("FK4").toDouble()};
-  r.zxrId = v("ZXRID").toInt();
-  r.zxrName = v("ZXRName").toString();
-  r.finDate = DayValue(v("FinDate"));
-  r.yshgDate = DayValue(v("YSHGDate"));
-  r.contractQDDate = DayValue(v("ContractQDDate"));
-  r.sgType = v("SGType").toInt();
-  r.sgStu = v("SGStu").toInt();
-  r.sgContractNo = v("SGContractNo").toString();
-  r.fbContent = v("FBContent").toString();
+  r.executorId = v("ZXRID").toInt();
+  r.executorName = v("ZXRName").toString();
+  r.finishedOn = DayValue(v("FinDate"));
+  r.acceptedOn = DayValue(v("YSHGDate"));
+  r.contractSignedOn = DayValue(v("ContractQDDate"));
+  r.workType = v("SGType").toInt();
+  r.progress = v("SGStu").toInt();
+  r.workContractNo = v("SGContractNo").toString();
+  r.publishedContent = v("FBContent").toString();
   r.desp = v("Desp").toString();
   *record = r;
   return ReadResult::Found;
@@ -91,8 +91,8 @@ bool RepairStore::NewRecord(double now, const QString& defaultCode, int copyFrom
                             Repairs::Record* record) const {
   Repairs::Record r;
   r.ocrTime = now;
-  r.xzDate = now;
-  r.contractQDDate = now;
+  r.repairedOn = now;
+  r.contractSignedOn = now;
   if (!defaultCode.isEmpty()) {
     Repairs::Board board;
     if (BillboardStore(db_).FindByCode(defaultCode, &board)) r.board = board;
@@ -127,24 +127,24 @@ bool RepairStore::Save(Repairs::Record* record, QString* error) {
   row.Set(QStringLiteral("GGPID"), record->board.id)
       .Set(QStringLiteral("OcrTime"), record->ocrTime)
       .Set(QStringLiteral("Recorder"), 0)  // the registering staff member is not linked
-      .Set(QStringLiteral("OpNameA"), record->opNameA)
-      .Set(QStringLiteral("XZDate"), record->xzDate)
-      .Set(QStringLiteral("XZContent"), record->xzContent)
+      .Set(QStringLiteral("OpNameA"), record->registeredBy)
+      .Set(QStringLiteral("XZDate"), record->repairedOn)
+      .Set(QStringLiteral("XZContent"), record->repairWork)
       .Set(QStringLiteral("ProvID"), record->provId)
-      .Set(QStringLiteral("ZXRID"), record->zxrId)
+      .Set(QStringLiteral("ZXRID"), record->executorId)
       .Set(QStringLiteral("Total"), cost)
       .Set(QStringLiteral("FK1"), record->fk[0])
       .Set(QStringLiteral("FK2"), record->fk[1])
       .Set(QStringLiteral("FK3"), record->fk[2])
       .Set(QStringLiteral("FK4"), record->fk[3])
       .Set(QStringLiteral("FKTotal"), record->PaidTotal())
-      .Set(QStringLiteral("FinDate"), record->finDate)
-      .Set(QStringLiteral("SGContractNo"), record->sgContractNo)
-      .Set(QStringLiteral("ContractQDDate"), record->contractQDDate)
-      .Set(QStringLiteral("SGType"), record->sgType)
-      .Set(QStringLiteral("SGStu"), record->sgStu)
-      .Set(QStringLiteral("YSHGDate"), record->yshgDate)
-      .Set(QStringLiteral("FBContent"), record->fbContent)
+      .Set(QStringLiteral("FinDate"), record->finishedOn)
+      .Set(QStringLiteral("SGContractNo"), record->workContractNo)
+      .Set(QStringLiteral("ContractQDDate"), record->contractSignedOn)
+      .Set(QStringLiteral("SGType"), record->workType)
+      .Set(QStringLiteral("SGStu"), record->progress)
+      .Set(QStringLiteral("YSHGDate"), record->acceptedOn)
+      .Set(QStringLiteral("FBContent"), record->publishedContent)
       .Set(QStringLiteral("Desp"), record->desp);
   int id = record->id;
   if (record->id > 0 ? !UpdateRow(db_, kTable, record->id, row, error)

@@ -13,8 +13,8 @@
 namespace Repairs {
 
 // SGType and SGStu as the lists show them; the stored value is the index.
-const QStringList& SGTypes();  // 维护, 新建, 大修, 翻新重建, 维修, 应急维修, 其它
-const QStringList& SGStus();   // 未开工, 施工中, 已完成
+const QStringList& WorkTypes();  // 维护, 新建, 大修, 翻新重建, 维修, 应急维修, 其它
+const QStringList& ProgressStates();  // 未开工, 施工中, 已完成
 
 // Lengths the editor accepts.
 constexpr int kMemoLength = 250;  // 休整内容, 发布内容, 备注
@@ -22,11 +22,11 @@ constexpr int kShortText = 50;    // 登记人, 施工合同号
 
 // The list's filters; text matches are contains matches on typed text.
 struct ListFilters {
-  QString ggpCode;       // the billboard's GGPCode
-  QString ggpAddress;    // "广告位名称": the billboard's Address
+  QString boardCode;     // the billboard's GGPCode
+  QString boardAddress;  // "广告位名称": the billboard's Address
   QString provider;      // the contractor's ClientCode or ClientName
   QString content;       // XZContent
-  int sgType = -1;       // -1: "不限"
+  int workType = -1;     // -1: "不限"
   bool periodOn = true;  // "登记期间": from <= OcrTime < the day after to
   QDate from, to;
 };
@@ -37,19 +37,19 @@ using Board = BillboardRef;
 struct Record {
   int id = -1;  // -1: not yet stored
   Board board;
-  double ocrTime = 0;  // registration, the moment the record was created
-  QString opNameA;     // 登记人, free text
-  QString xzContent;
-  double xzDate = 0;
+  double ocrTime = 0;    // registration, the moment the record was created
+  QString registeredBy;  // 登记人, free text
+  QString repairWork;
+  double repairedOn = 0;
   int provId = 0;
   QString provName;
   double total = 0;  // as typed; stored as a whole number (WholeCost)
   std::array<double, 4> fk{};
-  int zxrId = 0;
-  QString zxrName;
-  double finDate = 0, yshgDate = 0, contractQDDate = 0;
-  int sgType = 0, sgStu = 0;
-  QString sgContractNo, fbContent, desp;
+  int executorId = 0;
+  QString executorName;
+  double finishedOn = 0, acceptedOn = 0, contractSignedOn = 0;
+  int workType = 0, progress = 0;
+  QString workContractNo, publishedContent, desp;
 
   double PaidTotal() const { return fk[0] + fk[1] + fk[2] + fk[3]; }  // 已付合计
 };

@@ -58,9 +58,9 @@ RepairsWindow::RepairsWindow(QWidget* parent) : ListDialog(parent) {
   EditContent = p->AddFilterEdit(QStringLiteral("休整内容"), 150);
   EditContent->setObjectName(QStringLiteral("EditContent"));
   p->NewFilterRow();
-  cmbSGType =
-      p->AddFilterCombo(QStringLiteral("业务类别"), QStringList{NotAll()} + Repairs::SGTypes());
-  cmbSGType->setObjectName(QStringLiteral("cmbSGType"));
+  cmbWorkType =
+      p->AddFilterCombo(QStringLiteral("业务类别"), QStringList{NotAll()} + Repairs::WorkTypes());
+  cmbWorkType->setObjectName(QStringLiteral("cmbWorkType"));
   period = p->AddDateRange(QStringLiteral("登记期间"), true, kPeriodDays);
   {
     const QSignalBlocker quiet(period.check);
@@ -88,7 +88,7 @@ RepairsWindow::RepairsWindow(QWidget* parent) : ListDialog(parent) {
       GridColumn(QStringLiteral("GGPID")).Hidden(),
       GridColumn(QStringLiteral("SortIdx"), QStringLiteral("序号"), 40).RowNumber(),
       GridColumn(QStringLiteral("SGType"), QStringLiteral("业务类别"), 64)
-          .Lookup(Repairs::SGTypes())
+          .Lookup(Repairs::WorkTypes())
           .FooterText(QStringLiteral("合计")),
       GridColumn(QStringLiteral("ProvName"), QStringLiteral("受托单位"), 190)
           .FooterCount(QStringLiteral("0条")),
@@ -123,7 +123,8 @@ RepairsWindow::RepairsWindow(QWidget* parent) : ListDialog(parent) {
       GridColumn(QStringLiteral("SGContractNo"), QStringLiteral("施工合同号"), 100),
       GridColumn(QStringLiteral("ContractQDDate"), QStringLiteral("施工合同签订日"), 90)
           .Format(day),
-      GridColumn(QStringLiteral("SGStu"), QStringLiteral("施工进度"), 64).Lookup(Repairs::SGStus()),
+      GridColumn(QStringLiteral("SGStu"), QStringLiteral("施工进度"), 64)
+          .Lookup(Repairs::ProgressStates()),
       GridColumn(QStringLiteral("YSHGDate"), QStringLiteral("验收合格日期"), 84).Format(day),
       GridColumn(QStringLiteral("ZXRName"), QStringLiteral("执行人"), 60),
       GridColumn(QStringLiteral("FinDate"), QStringLiteral("完成日期"), 66).Format(day),
@@ -148,11 +149,11 @@ bool RepairsWindow::ReadyData() {
 
 Repairs::ListFilters RepairsWindow::Filters() const {
   Repairs::ListFilters f;
-  f.ggpCode = EditCode->text().trimmed();
-  f.ggpAddress = EditAddress->text().trimmed();
+  f.boardCode = EditCode->text().trimmed();
+  f.boardAddress = EditAddress->text().trimmed();
   f.provider = EditProv->text().trimmed();
   f.content = EditContent->text().trimmed();
-  f.sgType = cmbSGType->currentIndex() - 1;
+  f.workType = cmbWorkType->currentIndex() - 1;
   f.periodOn = period.Active();
   f.from = period.from->date();
   f.to = period.to->date();
@@ -219,9 +220,9 @@ void RepairsWindow::ChooseContractor() {
 
 // ---------------------------------------------------------------- openers
 
-void ShowRepairListForCode(QWidget* parent, const QString& ggpCode) {
+void ShowRepairListForCode(QWidget* parent, const QString& boardCode) {
   RepairsWindow w(parent);
-  w.SelBillboardCode = ggpCode.trimmed();
+  w.SelBillboardCode = boardCode.trimmed();
   if (!w.ReadyData()) return;
   w.exec();
 }

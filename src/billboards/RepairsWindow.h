@@ -24,7 +24,7 @@ class QToolButton;
 // ---------------------------------------------------------------------------
 void ShowRepairList(QWidget* parent, int ggpId = 0);
 // The same by billboard code (may be empty).
-void ShowRepairListForCode(QWidget* parent, const QString& ggpCode);
+void ShowRepairListForCode(QWidget* parent, const QString& boardCode);
 
 class RepairsWindow : public ListDialog {
   Q_OBJECT
@@ -50,7 +50,7 @@ class RepairsWindow : public ListDialog {
   // ---- controls
   QLineEdit *EditCode, *EditAddress, *EditProv, *EditContent;
   QToolButton* cmdSelProv;
-  QComboBox* cmbSGType;
+  QComboBox* cmbWorkType;
   DateRangeFilter period;  // "登记期间"
   QPushButton *cmdAdd, *cmdCopyAdd, *cmdEdit, *cmdDelete, *cmdBillboard;
 

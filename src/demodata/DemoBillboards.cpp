@@ -114,7 +114,7 @@ void Generator::Boards() {
                              : 10);
     b.sonPos = rng_.Weighted(k.sonPosWeights) + 1;
     const double useRoll = rng_.Real();
-    b.useStu = useRoll < 0.92 ? 1 : useRoll < 0.96 ? 0 : 2;
+    b.enabledState = useRoll < 0.92 ? 1 : useRoll < 0.96 ? 0 : 2;
     const Size size = rng_.Pick(k.sizes);
     b.area = size.w * size.h;
     b.freeFrom.assign(static_cast<size_t>(b.sonPos), 0);
@@ -157,7 +157,7 @@ void Generator::Boards() {
         b.unit,
         rng_.Chance(0.3) ? QStringLiteral("%1元/%2，长期投放另议").arg(b.price).arg(unitName)
                          : QStringLiteral(" "),
-        b.useStu,
+        b.enabledState,
         0,
         b.sonPos,
         marked ? 1 : 0,
@@ -166,7 +166,7 @@ void Generator::Boards() {
         band,
         rng_.Chance(0.7) ? rng_.Pick(salers_) : 0,
         0,
-        b.useStu == 2 ? QStringLiteral("道路施工，暂停发布") : QString(),
+        b.enabledState == 2 ? QStringLiteral("道路施工，暂停发布") : QString(),
         Chars(PickOf(rng_, kPositions)),
         street,
         mall,

@@ -64,7 +64,7 @@ void Generator::Clients() {
     address += QString::number(rng_.Int(1, 999)) + QStringLiteral("号");
     const QString postCode = Chars(home->postCode);
     auto phone = [&] { return Phone(rng_, home->areaCode); };
-    c.trackStu = prospect && rng_.Chance(0.25) ? 2 : 0;
+    c.followUpState = prospect && rng_.Chance(0.25) ? 2 : 0;
     c.id = clients.Add(
         {c.name,
          PinyinInitials(c.name),
@@ -92,7 +92,7 @@ void Generator::Clients() {
          0,
          prospect ? 0 : 1,
          agency ? 1 : 0,
-         c.trackStu,
+         c.followUpState,
          prospect ? rng_.Int(0, 2) : 0,
          static_cast<double>(recorded),
          prospect ? DayTime(today_ + rng_.Int(-10, 30), 0.4) : static_cast<double>(recorded),

@@ -28,7 +28,7 @@ void Generator::Contracts() {
   for (size_t k = 0; k < kinds.size(); ++k) {
     double capacity = 0;
     for (const size_t i : boardsByKind_[k])
-      if (boards_[i].useStu == 1) capacity += boards_[i].sonPos;
+      if (boards_[i].enabledState == 1) capacity += boards_[i].sonPos;
     double days = 0;
     for (const int m : kinds[k].months) days += m * 30.4;
     for (const int d : kinds[k].days) days += d;
@@ -75,7 +75,7 @@ void Generator::OneContract(int kind, int start, ContractStore& contracts,
     if (std::any_of(planned.begin(), planned.end(), [&](const Line& l) { return l.board == &b; }))
       continue;
     // Boards out of use were sold until shortly before they were taken out.
-    if (b.useStu != 1 && end > today_ - 60) continue;
+    if (b.enabledState != 1 && end > today_ - 60) continue;
     Line l;
     l.board = &b;
     if (rng_.Chance(0.002)) {

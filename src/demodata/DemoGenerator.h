@@ -490,7 +490,7 @@ class UniqueCodes {
 struct Board {
   int id = 0;
   int kind = 0;
-  int useStu = 1;
+  int enabledState = 1;
   int sonPos = 1;
   int unit = 1;
   double price = 0;
@@ -504,7 +504,7 @@ struct Client {
   int id = 0;
   int salerId = 0;
   int trade = 0;
-  int trackStu = 0;
+  int followUpState = 0;
   QString name, brand, region;
 };
 

@@ -16,7 +16,7 @@ void Generator::Prospects() {
   period.prepare(QStringLiteral("update TBuy set PreHoldStart = ?, PreHoldEnd = ? where ID = ?"));
   int forced = 0;
   for (const Client& c : prospects_) {
-    const bool givenUp = c.trackStu == 2;
+    const bool givenUp = c.followUpState == 2;
     const int n = rng_.Int(1, 4);
     for (int i = 0; i < n; ++i) {
       const bool lastNote = i + 1 == n;

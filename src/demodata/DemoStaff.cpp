@@ -25,7 +25,7 @@ void Generator::Staff() {
     r.tel = Mobile(rng_);
     r.address = QStringLiteral("杭州市") + rng_.Pick(Districts()).name;
     r.postCode = QStringLiteral("310000");
-    r.workStu = rng_.Chance(0.9) ? 1 : 0;
+    r.employment = rng_.Chance(0.9) ? 1 : 0;
     r.departId = departIds[depart];
     // The installation's own staff hold codes too: a taken code tries the next.
     StaffStore::SaveResult saved;
@@ -36,7 +36,7 @@ void Generator::Staff() {
     } while (saved == StaffStore::SaveResult::DuplicateCode);
     if (saved != StaffStore::SaveResult::Saved) throw Failure(error.toStdString());
     const int id = r.id;
-    const bool employed = r.workStu == 1;
+    const bool employed = r.employment == 1;
     const QString& name = r.name;
     staffNames_.push_back(name);
     ++s_.staff;

@@ -36,9 +36,9 @@ StaffEditor::StaffEditor(QWidget* parent) : QDialog(parent) {
   EditEMail = Edit(this, "EditEMail");
   EditAddress = Edit(this, "EditAddress");
   EditPostCode = Edit(this, "EditPostCode");
-  cmbWorkStu = new QComboBox(this);
-  cmbWorkStu->setObjectName(QStringLiteral("cmbWorkStu"));
-  cmbWorkStu->addItems({QStringLiteral("离职"), QStringLiteral("在职")});
+  cmbEmployment = new QComboBox(this);
+  cmbEmployment->setObjectName(QStringLiteral("cmbEmployment"));
+  cmbEmployment->addItems({QStringLiteral("离职"), QStringLiteral("在职")});
   memDesp = new QPlainTextEdit(this);
   memDesp->setObjectName(QStringLiteral("memDesp"));
   memDesp->setTabChangesFocus(true);
@@ -56,7 +56,7 @@ StaffEditor::StaffEditor(QWidget* parent) : QDialog(parent) {
   form->addRow(QStringLiteral("E_Mail："), EditEMail);
   form->addRow(QStringLiteral("地址："), EditAddress);
   form->addRow(QStringLiteral("邮编："), EditPostCode);
-  form->addRow(QStringLiteral("在职状态："), cmbWorkStu);
+  form->addRow(QStringLiteral("在职状态："), cmbEmployment);
   form->addRow(QStringLiteral("备注："), memDesp);
 
   QHBoxLayout* buttons =
@@ -94,7 +94,7 @@ bool StaffEditor::ReadyData() {
   EditEMail->setText(record_.email);
   EditAddress->setText(record_.address);
   EditPostCode->setText(record_.postCode);
-  cmbWorkStu->setCurrentIndex(record_.workStu == 0 ? 0 : 1);
+  cmbEmployment->setCurrentIndex(record_.employment == 0 ? 0 : 1);
   memDesp->setPlainText(record_.desp);
   return true;
 }
@@ -113,7 +113,7 @@ bool StaffEditor::SaveData() {
   r.address = EditAddress->text();
   r.postCode = EditPostCode->text();
   r.email = EditEMail->text();
-  r.workStu = cmbWorkStu->currentIndex();
+  r.employment = cmbEmployment->currentIndex();
   r.desp = memDesp->toPlainText();
   r.departId = DepartID;
   if (!Db()) return false;

@@ -22,7 +22,7 @@ class StaffEditor : public QDialog {
   bool IsCancel = true;
 
   QLineEdit *EditName, *EditCode, *EditTel, *EditEMail, *EditAddress, *EditPostCode;
-  QComboBox *cmbSex, *cmbWorkStu;
+  QComboBox *cmbSex, *cmbEmployment;
   QPlainTextEdit* memDesp;
 
  private:

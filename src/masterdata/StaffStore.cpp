@@ -37,7 +37,7 @@ ReadResult StaffStore::Read(int id, StaffRecord* r) const {
   r->postCode = q.value(5).toString();
   r->email = q.value(6).toString();
   r->desp = q.value(7).toString();
-  r->workStu = q.value(8).toInt();
+  r->employment = q.value(8).toInt();
   r->pass = q.value(9).toString();
   r->departId = q.value(10).toInt();
   return ReadResult::Found;
@@ -60,7 +60,7 @@ StaffStore::SaveResult StaffStore::Save(StaffRecord* r, QString* error) {
       .SetText(QStringLiteral("PostCode"), r->postCode)
       .SetText(QStringLiteral("EMail"), r->email)
       .Set(QStringLiteral("IsSystemUser"), 0)
-      .Set(QStringLiteral("WorkStu"), r->workStu)
+      .Set(QStringLiteral("WorkStu"), r->employment)
       .SetText(QStringLiteral("Desp"), r->desp)
       .SetText(QStringLiteral("Pass"), r->pass)
       .Set(QStringLiteral("DepartID"), r->departId);

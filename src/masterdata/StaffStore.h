@@ -14,8 +14,8 @@ struct StaffRecord {
   QString name, code;
   int sex = 0;  // 0 男, 1 女
   QString tel, address, postCode, email, desp;
-  int workStu = 1;  // 0 离职, 1 在职
-  QString pass;     // personal password, kept as it is
+  int employment = 1;  // 0 离职, 1 在职
+  QString pass;        // personal password, kept as it is
   int departId = 0;
 };
 

@@ -215,7 +215,7 @@ TEST_F(BillboardEditorTest, SaveStoresBlanksForEmptyTextsAndTheSearchColumns) {
   r.peopleFlow.clear();
   r.carFlow.clear();
   r.viewStep.clear();
-  r.selfField[2] = QStringLiteral("王业主");
+  r.customFields[2] = QStringLiteral("王业主");
   QString error;
   ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, nullptr, &error)) << error.toStdString();
   ASSERT_GT(r.id, 0);
@@ -235,8 +235,8 @@ TEST_F(BillboardEditorTest, SaveStoresBlanksForEmptyTextsAndTheSearchColumns) {
   BillboardRecord back;
   ASSERT_EQ(BillboardStore(f.Dm()).Read(r.id, &back), ReadResult::Found);
   EXPECT_TRUE(back.dRoute.isEmpty()) << "a stored blank reads as empty";
-  EXPECT_TRUE(back.selfField[0].isEmpty());
-  EXPECT_EQ(back.selfField[2], "王业主");
+  EXPECT_TRUE(back.customFields[0].isEmpty());
+  EXPECT_EQ(back.customFields[2], "王业主");
 }
 
 TEST_F(BillboardEditorTest, SavingARenamedBillboardRenamesItsContractLines) {
@@ -393,11 +393,11 @@ TEST_F(BillboardEditorTest, CopyAddTakesTheRecordButNotAttachmentsOrMapMarking) 
   EXPECT_EQ(r.id, -1);
   EXPECT_EQ(r.classCode, "0001");
   EXPECT_EQ(r.code, "SC0001");
-  EXPECT_EQ(r.posBandId, 7);
+  EXPECT_EQ(r.sharedPositionId, 7);
   EXPECT_EQ(r.salerId, saler);
   EXPECT_EQ(r.salerName, "张三");
-  EXPECT_EQ(r.selfField[2], "王业主");
-  EXPECT_DOUBLE_EQ(r.jsDate, 45000);
+  EXPECT_EQ(r.customFields[2], "王业主");
+  EXPECT_DOUBLE_EQ(r.builtOn, 45000);
   PendingAttachments none(store);
   QString error;
   ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, &none, &error));
@@ -422,17 +422,17 @@ TEST_F(BillboardEditorTest, ANewBillboardStartsWithTheDefaults) {
   ASSERT_TRUE(w.ReadyData());
   EXPECT_EQ(w.windowTitle(), "新增广告位信息");
   EXPECT_EQ(w.cmbUnit->currentText(), "天");
-  EXPECT_EQ(w.cmbUseStu->currentText(), "启用");
+  EXPECT_EQ(w.cmbEnabledState->currentText(), "启用");
   EXPECT_EQ(NormalizeNumText(w.EditSonPosCount->text()), "1");
   EXPECT_TRUE(w.EditSaler->text().isEmpty());
-  EXPECT_FALSE(w.chkJSDate->isChecked());
-  EXPECT_FALSE(w.dtJSDate->isEnabled());
-  EXPECT_EQ(w.dtJSDate->text().trimmed(), "");
+  EXPECT_FALSE(w.chkBuiltOn->isChecked());
+  EXPECT_FALSE(w.dtBuiltOn->isEnabled());
+  EXPECT_EQ(w.dtBuiltOn->text().trimmed(), "");
   // Saved untouched, a new billboard is within its validity from today on.
   EXPECT_EQ(w.dtYXStart->date(), QDate(2025, 3, 7));
   EXPECT_EQ(w.dtYXEnd->date(), QDate(2025, 3, 7));
-  EXPECT_EQ(w.cmbMideaType->itemText(0), "楼顶大牌");
-  EXPECT_EQ(w.cmbMideaType->itemText(w.cmbMideaType->count() - 1), "自定类型");
+  EXPECT_EQ(w.cmbBoardType->itemText(0), "楼顶大牌");
+  EXPECT_EQ(w.cmbBoardType->itemText(w.cmbBoardType->count() - 1), "自定类型");
   EXPECT_EQ(w.cmbDRoute->count(), 1);
   EXPECT_EQ(w.PageControl1->tabText(1), "附件备注");
 }
@@ -449,12 +449,12 @@ TEST_F(BillboardEditorTest, AnExistingBillboardFillsTheForm) {
   EXPECT_EQ(w.EditSaler->text(), "张三");
   EXPECT_EQ(w.cmbDRoute->currentText(), "");
   EXPECT_EQ(w.cmbUnit->currentText(), "月");
-  EXPECT_EQ(w.cmbUseStu->currentText(), "暂时停用");
+  EXPECT_EQ(w.cmbEnabledState->currentText(), "暂时停用");
   EXPECT_EQ(NormalizeNumText(w.EditWidth->text()), "3.50");
-  EXPECT_TRUE(w.chkJSDate->isChecked());
-  EXPECT_EQ(w.dtJSDate->date(), Dates::ToDate(45000));
+  EXPECT_TRUE(w.chkBuiltOn->isChecked());
+  EXPECT_EQ(w.dtBuiltOn->date(), Dates::ToDate(45000));
   EXPECT_EQ(w.dtYXStart->text().trimmed(), "") << "no validity period stored";
-  EXPECT_DOUBLE_EQ(w.Record().yxStart, 0);
+  EXPECT_DOUBLE_EQ(w.Record().validFrom, 0);
   EXPECT_EQ(w.listGrid->RowCount(), 1);
   EXPECT_EQ(w.listGrid->Text(0, w.listGrid->ColumnIndex("MapType")), "实景照片");
 
@@ -486,13 +486,13 @@ TEST_F(BillboardEditorTest, FormCommands) {
   EXPECT_EQ(w.dtYXStart->date(), QDate(2000, 1, 1));
   EXPECT_EQ(w.dtYXEnd->date(), QDate(2099, 1, 1));
 
-  w.chkJSDate->setChecked(true);
-  EXPECT_TRUE(w.dtJSDate->isEnabled());
-  EXPECT_EQ(w.dtJSDate->date(), QDate(2025, 3, 7));
-  EXPECT_DOUBLE_EQ(w.Record().jsDate, Dates::FromDate(QDate(2025, 3, 7)));
-  w.chkJSDate->setChecked(false);
-  EXPECT_DOUBLE_EQ(w.Record().jsDate, 0);
-  EXPECT_EQ(w.dtJSDate->text().trimmed(), "");
+  w.chkBuiltOn->setChecked(true);
+  EXPECT_TRUE(w.dtBuiltOn->isEnabled());
+  EXPECT_EQ(w.dtBuiltOn->date(), QDate(2025, 3, 7));
+  EXPECT_DOUBLE_EQ(w.Record().builtOn, Dates::FromDate(QDate(2025, 3, 7)));
+  w.chkBuiltOn->setChecked(false);
+  EXPECT_DOUBLE_EQ(w.Record().builtOn, 0);
+  EXPECT_EQ(w.dtBuiltOn->text().trimmed(), "");
 }
 
 TEST_F(BillboardEditorTest, ChoosersFillRegionAndSalesperson) {

@@ -55,14 +55,14 @@ TEST_F(BillboardFilterBarTest, EachBoxFillsItsOwnField) {
   bar.area->setEditText("ar");
   bar.saler->setText("sa");
   bar.client->setText("cl");
-  bar.useStu->setCurrentIndex(BillboardList::UseAll);
+  bar.enabledState->setCurrentIndex(BillboardList::UseAll);
   bar.reserve->setCurrentIndex(BillboardStatus::ReserveOnly);
   bar.state->setCurrentIndex(BillboardStatus::StatePublishing);
   const BillboardFilter f = bar.Filter();
   const QStringList got{f.code,     f.addressOrName, f.place, f.type,  f.style, f.size,
                         f.position, f.route,         f.area,  f.saler, f.client};
   EXPECT_EQ(got, QStringList({"c", "an", "pl", "ty", "st", "si", "po", "ro", "ar", "sa", "cl"}));
-  EXPECT_EQ(f.useStu, BillboardList::UseAll);
+  EXPECT_EQ(f.enabledState, BillboardList::UseAll);
   EXPECT_EQ(f.reserve, BillboardStatus::ReserveOnly);
   EXPECT_EQ(f.state, BillboardStatus::StatePublishing);
 
@@ -70,7 +70,7 @@ TEST_F(BillboardFilterBarTest, EachBoxFillsItsOwnField) {
   // reservations included, every state.
   BillboardFilterBar few({{Box::Code, "编码"}});
   const BillboardFilter d = few.Filter();
-  EXPECT_EQ(d.useStu, BillboardFilter().useStu);
+  EXPECT_EQ(d.enabledState, BillboardFilter().enabledState);
   EXPECT_EQ(d.reserve, 0);
   EXPECT_EQ(d.state, 0);
 }

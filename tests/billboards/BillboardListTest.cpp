@@ -29,7 +29,7 @@ class BillboardListTest : public BillboardsFixture {
   QVariantMap Row(const QString& code) {
     GridDataset rows;
     Filters all;
-    all.useStu = UseAll;
+    all.enabledState = UseAll;
     EXPECT_TRUE(BillboardStore(f.Dm()).LoadManagementList(ClassScope::All(), all, {}, &rows));
     QVariantMap m;
     for (int r = 0; r < rows.RowCount(); ++r)
@@ -100,11 +100,11 @@ TEST_F(BillboardListTest, UseStateFilterAndOrder) {
   filters.state = StateFree;                                         // filtered and ordered
   EXPECT_EQ(Codes(filters), (QStringList{"N0", "B1", "B2", "B0"}));
   filters.state = StateAll;
-  filters.useStu = UseDisabled;
+  filters.enabledState = UseDisabled;
   EXPECT_EQ(Codes(filters), QStringList{"D"});
-  filters.useStu = UseSuspended;
+  filters.enabledState = UseSuspended;
   EXPECT_EQ(Codes(filters), QStringList{"S"});
-  filters.useStu = UseAll;
+  filters.enabledState = UseAll;
   EXPECT_EQ(Codes(filters).size(), 6);
 }
 
@@ -226,14 +226,14 @@ TEST_F(BillboardListTest, RememberedSettingsFile) {
   auto r = LoadRemembered(path);
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->state, StatePublishing);
-  EXPECT_EQ(r->useStu, UseAll);
+  EXPECT_EQ(r->enabledState, UseAll);
   EXPECT_EQ(r->area, "西湖区");
   EXPECT_EQ(r->rowHeight, 28);
 
   // Three lines (no row height), and values that cannot be used.
   struct Case {
     QByteArray content;
-    int state, useStu, rowHeight;
+    int state, enabledState, rowHeight;
   } const cases[] = {
       {"2\r\n0\r\nX\r\n", StateBooked, UseDisabled, 0},
       {"9\r\n-1\r\n\r\nabc\r\n", StateAll, UseEnabled, 0},
@@ -247,7 +247,7 @@ TEST_F(BillboardListTest, RememberedSettingsFile) {
     r = LoadRemembered(path);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->state, c.state);
-    EXPECT_EQ(r->useStu, c.useStu);
+    EXPECT_EQ(r->enabledState, c.enabledState);
     EXPECT_EQ(r->rowHeight, c.rowHeight);
   }
 }

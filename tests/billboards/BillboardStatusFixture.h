@@ -75,11 +75,11 @@ class BillboardStatusFixture : public ::testing::Test {
     Line(c, board, useSonPos);
     return c;
   }
-  void Reserve(int board, double end, int dealStu = 0) {
+  void Reserve(int board, double end, int dealt = 0) {
     f.Exec(
         "insert into TPreHoldDetail (MainID, GGPID, PreHoldStart, PreHoldEnd, DealStu) "
         "values (1, ?, ?, ?, ?)",
-        {board, Day(-10), end, dealStu});
+        {board, Day(-10), end, dealt});
   }
   void Repair(int board, double date, const QString& content) {
     f.Exec("insert into TXZDetail (GGPID, XZDate, XZContent) values (?, ?, ?)",

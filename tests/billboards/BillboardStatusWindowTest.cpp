@@ -222,10 +222,10 @@ TEST_F(BillboardStatusWindowTest, FilterBoxesAndChoosersRunTheQuery) {
   w->EditClientName->clear();
 
   // A choice in a list, Enter in a suggestion box.
-  w->cmbStu->setCurrentIndex(3);  // 发布中
-  Q_EMIT w->cmbStu->activated(3);
+  w->cmbState->setCurrentIndex(3);  // 发布中
+  Q_EMIT w->cmbState->activated(3);
   EXPECT_TRUE(ShownCodes(*w).isEmpty());
-  w->cmbStu->setCurrentIndex(0);
+  w->cmbState->setCurrentIndex(0);
   w->cmbRoute->setEditText("2号");
   Q_EMIT w->cmbRoute->lineEdit()->returnPressed();
   EXPECT_EQ(ShownCodes(*w), QStringList{"B1"});

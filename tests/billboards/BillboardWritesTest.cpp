@@ -213,15 +213,15 @@ TEST_F(BillboardWritesTest, ClassSalerBindingAndSelectionFlags) {
 TEST_F(BillboardWritesTest, MultiSelectProtocolFlags) {
   const int z = Board("Z"), a = Board("A"), m = Board("M");
   f.Exec("update TGGP set SelectStu = 1");  // left over from an earlier selection
-  ASSERT_TRUE(BillboardStore(f.Dm()).ResetSelectStu());
+  ASSERT_TRUE(BillboardStore(f.Dm()).ClearChosen());
   EXPECT_EQ(f.Value("select count(*) from TGGP where SelectStu <> 0"), "0");
   EXPECT_TRUE(BillboardStore(f.Dm()).MarkedBoards().isEmpty());
-  ASSERT_TRUE(BillboardStore(f.Dm()).SetSelectStu(z, true));  // a tick
+  ASSERT_TRUE(BillboardStore(f.Dm()).SetChosen(z, true));  // a tick
   ASSERT_TRUE(BillboardStore(f.Dm()).MarkSelected({m, a}).Ok());
   bool ok = false;
   EXPECT_EQ(BillboardStore(f.Dm()).MarkedBoards(&ok), (QList<int>{a, m, z}));  // by GGPCode
   EXPECT_TRUE(ok);
-  ASSERT_TRUE(BillboardStore(f.Dm()).SetSelectStu(z, false));
+  ASSERT_TRUE(BillboardStore(f.Dm()).SetChosen(z, false));
   EXPECT_EQ(BillboardStore(f.Dm()).MarkedBoards(), (QList<int>{a, m}));
 }
 

@@ -65,11 +65,11 @@ class BillboardsFixture : public ::testing::Test {
     return c;
   }
 
-  void Reserve(int board, double end, int dealStu = 0) {
+  void Reserve(int board, double end, int dealt = 0) {
     f.Exec(
         "insert into TPreHoldDetail (MainID, GGPID, PreHoldStart, PreHoldEnd, DealStu) "
         "values (1, ?, ?, ?, ?)",
-        {board, Day(-10), end, dealStu});
+        {board, Day(-10), end, dealt});
   }
 
   QString Field(int board, const QString& field) {

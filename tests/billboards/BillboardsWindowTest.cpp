@@ -126,7 +126,7 @@ TEST_F(BillboardsWindowTest, ModesShowTheirControls) {
     EXPECT_EQ(w->IsMulti, c.ticks);
     EXPECT_EQ(w->grpSelected->isVisibleTo(w.get()), c.collected);
     EXPECT_EQ(w->actAddSelection->isVisible(), c.collected);
-    EXPECT_EQ(w->cmbStu->currentIndex(), c.state);
+    EXPECT_EQ(w->cmbState->currentIndex(), c.state);
     EXPECT_FALSE(w->cmdSaler->isVisibleTo(w.get()));
     EXPECT_EQ(w->windowTitle(), "管理广告位");
   }
@@ -181,8 +181,8 @@ TEST_F(BillboardsWindowTest, FilterBoxesReloadOnEnterAndChoice) {
   QTest::keyClick(w->cmbAddress->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(ListedCodes(*w).size(), 2);
   w->cmbAddress->setEditText("");
-  w->cmbStu->setCurrentIndex(StatePublishing);
-  Q_EMIT w->cmbStu->activated(StatePublishing);
+  w->cmbState->setCurrentIndex(StatePublishing);
+  Q_EMIT w->cmbState->activated(StatePublishing);
   EXPECT_EQ(ListedCodes(*w), QStringList{"HZ3"});
   EXPECT_EQ(w->listGrid->Value(0, "FBCount").toInt(), 1);
   EXPECT_EQ(w->listGrid->FooterText(w->listGrid->ColumnIndex("FBCount")), "1");
@@ -210,8 +210,8 @@ TEST_F(BillboardsWindowTest, SettingsAndLayoutAreRememberedOnClosing) {
   Board("A");
   {
     auto w = Open();
-    w->cmbStu->setCurrentIndex(StateBooked);
-    w->cmbUseStu->setCurrentIndex(UseAll);
+    w->cmbState->setCurrentIndex(StateBooked);
+    w->cmbEnabledState->setCurrentIndex(UseAll);
     w->cmbArea->setEditText("西湖");
     w->listGrid->SetRowHeight(31);
     w->listGrid->MoveColumn(w->listGrid->ColumnIndex("Address"), 2);
@@ -219,13 +219,13 @@ TEST_F(BillboardsWindowTest, SettingsAndLayoutAreRememberedOnClosing) {
   }
   EXPECT_TRUE(QFile::exists(GridLayoutPath("GGPMain.Txt")));
   auto w = Open();
-  EXPECT_EQ(w->cmbStu->currentIndex(), StateBooked);
-  EXPECT_EQ(w->cmbUseStu->currentIndex(), UseAll);
+  EXPECT_EQ(w->cmbState->currentIndex(), StateBooked);
+  EXPECT_EQ(w->cmbEnabledState->currentIndex(), UseAll);
   EXPECT_EQ(w->cmbArea->currentText(), "西湖");
   EXPECT_EQ(w->listGrid->RowHeight(), 31);
   EXPECT_EQ(w->listGrid->DisplayOrder().indexOf(w->listGrid->ColumnIndex("Address")), 2);
   // The single choice starts at "空闲" whatever was remembered.
-  EXPECT_EQ(Open(Mode::Single)->cmbStu->currentIndex(), StateFree);
+  EXPECT_EQ(Open(Mode::Single)->cmbState->currentIndex(), StateFree);
 }
 
 TEST_F(BillboardsWindowTest, DeleteGuardsAndPrompts) {
@@ -260,7 +260,7 @@ TEST_F(BillboardsWindowTest, DeleteGuardsAndPrompts) {
   EXPECT_EQ(f.Value("select count(*) from TGGP"), "1");
   f.Exec("alter table Gone rename to TContractDetail");
 
-  w->cmbUseStu->setCurrentIndex(UseDisabled);
+  w->cmbEnabledState->setCurrentIndex(UseDisabled);
   w->Reload();
   prompter.Clear();
   w->Delete();

@@ -27,10 +27,11 @@ class OccupancyTest : public ::testing::Test {
   void SetUp() override { Dates::SetClockOverride(kNow); }
   void TearDown() override { Dates::SetClockOverride({}); }
 
-  int Board(const QVariant& sonPosCount = 1, int useStu = 1) {
-    return static_cast<int>(f.Insert(
-        "insert into TGGP (GGPCode, Address, SonPosCount, UseStu) values (?, ?, ?, ?)",
-        {QStringLiteral("A%1").arg(++boards_), QStringLiteral("人民路"), sonPosCount, useStu}));
+  int Board(const QVariant& sonPosCount = 1, int enabledState = 1) {
+    return static_cast<int>(
+        f.Insert("insert into TGGP (GGPCode, Address, SonPosCount, UseStu) values (?, ?, ?, ?)",
+                 {QStringLiteral("A%1").arg(++boards_), QStringLiteral("人民路"), sonPosCount,
+                  enabledState}));
   }
   int Contract(double start, double end, const QString& billId = {}) {
     const QString bill = billId.isEmpty() ? QStringLiteral("C%1").arg(++contracts_) : billId;
@@ -48,11 +49,11 @@ class OccupancyTest : public ::testing::Test {
     Line(c, board, useSonPos);
     return c;
   }
-  void Reserve(int board, double end, int dealStu = 0, double start = 0) {
+  void Reserve(int board, double end, int dealt = 0, double start = 0) {
     f.Insert(
         "insert into TPreHoldDetail (MainID, GGPID, PreHoldStart, PreHoldEnd, DealStu) "
         "values (1, ?, ?, ?, ?)",
-        {board, start ? start : Day(-10), end, dealStu});
+        {board, start ? start : Day(-10), end, dealt});
   }
   Occupancy::Counts CountsOf(int board) {
     const auto s = Occupancy::CurrentStatus(f.Db());
@@ -200,7 +201,7 @@ TEST_F(OccupancyTest, Reservations) {
   struct Case {
     const char* what;
     double end;
-    int dealStu;
+    int dealt;
     double start;
     bool reserved;
   } const cases[] = {
@@ -214,7 +215,7 @@ TEST_F(OccupancyTest, Reservations) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     const int b = Board(1);
-    Reserve(b, k.end, k.dealStu, k.start);
+    Reserve(b, k.end, k.dealt, k.start);
     const auto c = CountsOf(b);
     EXPECT_EQ(c.reserved, k.reserved);
     EXPECT_EQ(c.state, State::Free);  // a reservation is a filter, not a state

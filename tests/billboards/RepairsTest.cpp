@@ -60,12 +60,12 @@ class RepairsTest : public ::testing::Test {
         f.Insert("insert into TProvider (TypeCode, ClientName, ClientCode) values ('0001', ?, ?)",
                  {name, code}));
   }
-  int Repair(int board, double ocrTime, const QString& content, int sgType = 0, int prov = 0) {
+  int Repair(int board, double ocrTime, const QString& content, int workType = 0, int prov = 0) {
     return static_cast<int>(f.Insert(
         "insert into TXZDetail (GGPID, OcrTime, OpNameA, XZContent, XZDate, SGType, ProvID, "
         "ZXRID, Total, FK1, FK2, FKTotal) values (?, ?, '赵敏', ?, ?, ?, ?, ?, 3000, 1000, 500, "
         "1500)",
-        {board, ocrTime, content, ocrTime, sgType, prov, engineer}));
+        {board, ocrTime, content, ocrTime, workType, prov, engineer}));
   }
   QString Stored(int id, const QString& field) {
     return f.Value("select " + field + " from TXZDetail where ID = ?", {id});
@@ -118,16 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Repairs::ListFilters&) {},
                    {"今天深夜", "a_b型号", "更换灯箱", "钢架除锈 100%", "重新喷绘", "第一天零点"}},
         FilterCase{"code_contains",
-                   [](Repairs::ListFilters& f) { f.ggpCode = "A01"; },
+                   [](Repairs::ListFilters& f) { f.boardCode = "A01"; },
                    {"更换灯箱", "重新喷绘", "第一天零点"}},
         FilterCase{"code_without_period",
                    [](Repairs::ListFilters& f) {
-                     f.ggpCode = "A01";
+                     f.boardCode = "A01";
                      f.periodOn = false;
                    },
                    {"更换灯箱", "重新喷绘", "第一天零点", "前一天深夜", "基础加固"}},
         FilterCase{"address",
-                   [](Repairs::ListFilters& f) { f.ggpAddress = "龙翔"; },
+                   [](Repairs::ListFilters& f) { f.boardAddress = "龙翔"; },
                    {"今天深夜", "a_b型号", "钢架除锈 100%"}},
         FilterCase{"provider_code_any_case",
                    [](Repairs::ListFilters& f) { f.provider = "hdgc"; },
@@ -136,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Repairs::ListFilters& f) { f.provider = "钢构"; },
                    {"重新喷绘", "第一天零点"}},
         FilterCase{"content", [](Repairs::ListFilters& f) { f.content = "喷绘"; }, {"重新喷绘"}},
-        FilterCase{"kind", [](Repairs::ListFilters& f) { f.sgType = 2; }, {"钢架除锈 100%"}},
+        FilterCase{"kind", [](Repairs::ListFilters& f) { f.workType = 2; }, {"钢架除锈 100%"}},
         FilterCase{"kind_first_entry",
-                   [](Repairs::ListFilters& f) { f.sgType = 0; },
+                   [](Repairs::ListFilters& f) { f.workType = 0; },
                    {"今天深夜", "重新喷绘", "第一天零点"}},
         FilterCase{"one_day_period",
                    [](Repairs::ListFilters& f) {
@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"钢架除锈 100%"}},
         FilterCase{
             "quote_injection", [](Repairs::ListFilters& f) { f.content = "' or '1'='1"; }, {}},
-        FilterCase{"comment_injection", [](Repairs::ListFilters& f) { f.ggpCode = "A01' --"; }, {}},
+        FilterCase{
+            "comment_injection", [](Repairs::ListFilters& f) { f.boardCode = "A01' --"; }, {}},
         FilterCase{"backslash", [](Repairs::ListFilters& f) { f.provider = "\\"; }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -172,13 +173,13 @@ TEST(RepairRules, CostIsStoredAsTheNearestWholeNumber) {
 
 TEST(RepairRules, ABillboardAndAContentAreRequired) {
   Repairs::Record r;
-  r.xzContent = "更换灯管";
+  r.repairWork = "更换灯管";
   EXPECT_EQ(Repairs::Validate(r).field, Repairs::Field::Board);
   EXPECT_EQ(Repairs::Validate(r).message, "请选择休整的广告位！");
   r.board.id = 7;
   EXPECT_EQ(Repairs::Validate(r).field, Repairs::Field::None);
   for (const char* content : {"", "   ", "\n"}) {
-    r.xzContent = content;
+    r.repairWork = content;
     EXPECT_EQ(Repairs::Validate(r).field, Repairs::Field::Content);
     EXPECT_EQ(Repairs::Validate(r).message, "请输入休整内容！");
   }
@@ -206,19 +207,19 @@ TEST_F(RepairEditorTest, ANewRepairStartsWithTheDefaultBillboardAndToday) {
   EXPECT_EQ(w.EditArea->text(), "西湖区");
   EXPECT_EQ(w.EditAddress->text(), "文三路学院路口");
   EXPECT_EQ(w.EditOcrTime->text(), "2026-12-14 15:00");
-  for (auto [check, box] : {std::pair{w.chkRepairDate, w.dtRepairDate},
-                            std::pair{w.chkContractQDDate, w.dtContractQDDate}}) {
+  for (auto [check, box] : {std::pair{w.chkRepairedOn, w.dtRepairedOn},
+                            std::pair{w.chkContractSignedOn, w.dtContractSignedOn}}) {
     EXPECT_TRUE(check->isChecked());
     EXPECT_EQ(box->date(), kToday);
   }
   for (auto [check, box] :
-       {std::pair{w.chkFinDate, w.dtFinDate}, std::pair{w.chkYSHGDate, w.dtYSHGDate}}) {
+       {std::pair{w.chkFinishedOn, w.dtFinishedOn}, std::pair{w.chkAcceptedOn, w.dtAcceptedOn}}) {
     EXPECT_FALSE(check->isChecked());
     EXPECT_FALSE(box->isEnabled());
     EXPECT_EQ(box->text(), " ");
   }
-  EXPECT_EQ(w.cmbSGType->currentText(), "维护");
-  EXPECT_EQ(w.cmbSGStu->currentText(), "未开工");
+  EXPECT_EQ(w.cmbWorkType->currentText(), "维护");
+  EXPECT_EQ(w.cmbProgress->currentText(), "未开工");
 
   RepairEditor unknown;
   unknown.DefaultBillboardCode = "ZZ9";
@@ -283,13 +284,13 @@ TEST_F(RepairEditorTest, CopyAddTakesEveryFieldButIsRegisteredNow) {
   ASSERT_TRUE(w.ReadyData());
   EXPECT_EQ(w.EditCode->text(), "A010");
   EXPECT_EQ(w.EditOcrTime->text(), "2026-12-14 15:00");
-  EXPECT_TRUE(w.chkFinDate->isChecked());
-  EXPECT_EQ(w.dtFinDate->date(), kToday.addDays(-45));
-  EXPECT_EQ(w.dtRepairDate->date(), kToday.addDays(-58));
+  EXPECT_TRUE(w.chkFinishedOn->isChecked());
+  EXPECT_EQ(w.dtFinishedOn->date(), kToday.addDays(-45));
+  EXPECT_EQ(w.dtRepairedOn->date(), kToday.addDays(-58));
   EXPECT_EQ(w.EditProv->text(), "西湖钢构");
   EXPECT_EQ(w.EditZXR->text(), "王工");
-  EXPECT_EQ(w.cmbSGType->currentText(), "翻新重建");
-  EXPECT_EQ(w.cmbSGStu->currentText(), "已完成");
+  EXPECT_EQ(w.cmbWorkType->currentText(), "翻新重建");
+  EXPECT_EQ(w.cmbProgress->currentText(), "已完成");
   EXPECT_EQ(w.EditPaidTotal->text(), "14000.00");
   ASSERT_TRUE(w.SaveData());
   ASSERT_NE(w.SelID, source);
@@ -312,13 +313,13 @@ TEST_F(RepairEditorTest, EditingKeepsTheRowAndWritesTheDateBoxes) {
   EXPECT_EQ(w.EditPaidTotal->text(), "1500.00");
   EXPECT_EQ(w.cmbOpName->currentText(), "赵敏");
 
-  w.chkRepairDate->click();  // off: the date goes
-  EXPECT_FALSE(w.dtRepairDate->isEnabled());
-  EXPECT_EQ(w.dtRepairDate->text(), " ");
-  w.chkFinDate->click();  // on: today
-  EXPECT_TRUE(w.dtFinDate->isEnabled());
-  EXPECT_EQ(w.dtFinDate->date(), kToday);
-  w.cmbSGStu->setCurrentIndex(2);
+  w.chkRepairedOn->click();  // off: the date goes
+  EXPECT_FALSE(w.dtRepairedOn->isEnabled());
+  EXPECT_EQ(w.dtRepairedOn->text(), " ");
+  w.chkFinishedOn->click();  // on: today
+  EXPECT_TRUE(w.dtFinishedOn->isEnabled());
+  EXPECT_EQ(w.dtFinishedOn->date(), kToday);
+  w.cmbProgress->setCurrentIndex(2);
   ASSERT_TRUE(w.SaveData());
   EXPECT_EQ(w.SelID, id);
   EXPECT_EQ(Count(), 1);

@@ -62,11 +62,11 @@ class StaffTest : public ::testing::Test {
     adminDepartment = f.Value("select DepartID from TEmployee where IsSystemUser=1").toInt();
     sales = f.Insert("insert into TDepart (DepartName) values ('销售部')");
     empty = f.Insert("insert into TDepart (DepartName) values ('仓储部')");
-    auto staff = [&](const char* name, const char* code, int workStu) {
+    auto staff = [&](const char* name, const char* code, int employment) {
       return static_cast<int>(
           f.Insert("insert into TEmployee (Name, Code, WorkStu, IsSystemUser, DepartID, Pass) "
                    "values (?,?,?,0,?,'pw')",
-                   {name, code, workStu, sales}));
+                   {name, code, employment, sales}));
     };
     onContract = staff("张三", "ZS", 1);
     onBillboard = staff("王五", "WW", 1);
@@ -250,7 +250,7 @@ TEST_F(StaffTest, NewStaffGetsPinyinCodeAndDuplicateCodesAreRefused) {
   OnNextModal<StaffEditor>([&](StaffEditor* e) {
     EXPECT_EQ(e->windowTitle(), "新增业务员信息");
     EXPECT_EQ(e->cmbSex->currentText(), "男");
-    EXPECT_EQ(e->cmbWorkStu->currentText(), "在职");
+    EXPECT_EQ(e->cmbEmployment->currentText(), "在职");
     Type(e->EditName, "张");
     EXPECT_EQ(e->EditCode->text(), "Z");
     Type(e->EditName, "三");
@@ -284,7 +284,7 @@ TEST_F(StaffTest, EditingKeepsPasswordAndWritesTheCallersDepartment) {
   EXPECT_EQ(e.EditName->text(), "李四");
   EXPECT_EQ(e.EditCode->text(), "LS");
   EXPECT_EQ(e.cmbSex->currentText(), "女");
-  EXPECT_EQ(e.cmbWorkStu->currentText(), "离职");
+  EXPECT_EQ(e.cmbEmployment->currentText(), "离职");
   EXPECT_EQ(e.EditEMail->text(), "a@b.c");
   EXPECT_EQ(e.EditAddress->text(), "路1号");
   EXPECT_EQ(e.EditPostCode->text(), "310000");

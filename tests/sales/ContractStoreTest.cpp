@@ -135,10 +135,10 @@ TEST_F(ContractStoreTest, WritesOnlyWhatTheEditChangedAndRemoved) {
 TEST_F(ContractStoreTest, SettlesOnlyTheReservationsTheContractTakes) {
   const int onContract = Board("A1"), elsewhere = Board("A2");
   const int other = Client("别家", 0);
-  auto reserve = [&](int clientId, int board, int dealStu) {
+  auto reserve = [&](int clientId, int board, int dealt) {
     return static_cast<int>(f.Insert(
         "insert into TPreHoldDetail (MainID, GGPID, PreHoldEnd, DealStu) values (?, ?, ?, ?)",
-        {clientId, board, Day(20), dealStu}));
+        {clientId, board, Day(20), dealt}));
   };
   const int mine = reserve(client_, onContract, 0);
   const int mineElsewhere = reserve(client_, elsewhere, 0);
