@@ -85,7 +85,7 @@ BENCHMARK(AllBoardsYearByDay)->Unit(benchmark::kMillisecond);
 
 void ConflictCheckOneBoard(benchmark::State& state) {
   Occupancy::ConflictQuery q;
-  q.ggpId = g_busyBoard;
+  q.billboardId = g_busyBoard;
   q.first = Dates::CurrentDate();
   q.last = q.first.addDays(90);
   for (auto _ : state) benchmark::DoNotOptimize(Occupancy::CheckUse(Db(), q).conflicts.size());

@@ -49,19 +49,19 @@ BillboardEditor::BillboardEditor(QWidget* parent)
   setObjectName(QStringLiteral("frmGGPEdit"));
   setWindowTitle(QStringLiteral("新增/修改广告位"));
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  pages = new QTabWidget(this);
+  pages->setObjectName(QStringLiteral("pages"));
   auto* page1 = new QWidget;
   auto* page2 = new QWidget;
-  PageControl1->addTab(page1, QStringLiteral("基本信息"));
-  PageControl1->addTab(page2, QStringLiteral("附件备注"));
+  pages->addTab(page1, QStringLiteral("基本信息"));
+  pages->addTab(page2, QStringLiteral("附件备注"));
   auto* p1 = new QHBoxLayout(page1);
   p1->setContentsMargins(10, 10, 10, 10);
   p1->setSpacing(10);
   p1->addWidget(BuildFixedFields(page1), 3);
   BuildCustomPanels(page1);
-  p1->addWidget(Panel1, 2);
-  p1->addWidget(Panel2, 2);
+  p1->addWidget(customPanel1, 2);
+  p1->addWidget(customPanel2, 2);
   BuildAttachmentPage(page2);
 
   const FormKit::SaveCancelBar bar = FormKit::AddSaveCancelBar(this, QStringLiteral("保存(&S)"),
@@ -73,7 +73,7 @@ BillboardEditor::BillboardEditor(QWidget* parent)
   cmdSave = bar.save;
   cmdCancel = bar.cancel;
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(pages, 1);
   layout->addLayout(bar.layout);
 
   ConnectCommands();
@@ -107,38 +107,39 @@ QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
     e->setToolTip(QStringLiteral("双击选择省市/地区"));
     e->installEventFilter(this);
   }
-  cmdSelArea = FormKit::PickerButton(fixed, "cmdSelArea", QStringLiteral("选择省市/地区"),
-                                     QStringLiteral("选择省市/地区"));
+  cmdChooseArea = FormKit::PickerButton(fixed, "cmdChooseArea", QStringLiteral("选择省市/地区"),
+                                        QStringLiteral("选择省市/地区"));
   cmbBoardType = FormKit::SuggestionBox(fixed, "cmbBoardType", kTextLength);
   cmbBoardStyle = FormKit::SuggestionBox(fixed, "cmbBoardStyle", kTextLength);
-  cmbDPosition = FormKit::SuggestionBox(fixed, "cmbDPosition", kTextLength);
-  cmbDRoute = FormKit::SuggestionBox(fixed, "cmbDRoute", kTextLength);
+  cmbPosition = FormKit::SuggestionBox(fixed, "cmbPosition", kTextLength);
+  cmbRoute = FormKit::SuggestionBox(fixed, "cmbRoute", kTextLength);
   cmbSize = FormKit::SuggestionBox(fixed, "cmbSize", kTextLength);
-  EditSonPosCount = FormKit::NumberBox(fixed, "EditSonPosCount", 3, 0);
+  EditSubPositions = FormKit::NumberBox(fixed, "EditSubPositions", 3, 0);
   EditWidth = FormKit::NumberBox(fixed, "EditWidth", 3, 2);
   EditHeight = FormKit::NumberBox(fixed, "EditHeight", 3, 2);
   EditAreaCount = FormKit::NumberBox(fixed, "EditAreaCount", 6, 2);
   EditPrice = FormKit::NumberBox(fixed, "EditPrice", 8, 2);
-  EditCBPrice = FormKit::NumberBox(fixed, "EditCBPrice", 8, 2);
+  EditCostPrice = FormKit::NumberBox(fixed, "EditCostPrice", 8, 2);
   cmbUnit = FormKit::ChoiceList(fixed, "cmbUnit",
                                 {QStringLiteral("天"), QStringLiteral("月"), QStringLiteral("年")});
   cmbEnabledState = FormKit::ChoiceList(
       fixed, "cmbEnabledState",
       {QStringLiteral("禁用"), QStringLiteral("启用"), QStringLiteral("暂时停用")});
-  EditSaler = FormKit::ShownField(fixed, "EditSaler");
-  EditSaler->setToolTip(QStringLiteral("双击选择业务员"));
-  EditSaler->installEventFilter(this);
-  cmdSelSaler = FormKit::PickerButton(fixed, "cmdSelSaler", QStringLiteral("选择业务员"));
-  EditRLL = FormKit::LineEdit(fixed, "EditRLL", 50);
-  EditCLL = FormKit::LineEdit(fixed, "EditCLL", 50);
+  EditSalesperson = FormKit::ShownField(fixed, "EditSalesperson");
+  EditSalesperson->setToolTip(QStringLiteral("双击选择业务员"));
+  EditSalesperson->installEventFilter(this);
+  cmdChooseSalesperson =
+      FormKit::PickerButton(fixed, "cmdChooseSalesperson", QStringLiteral("选择业务员"));
+  EditPeopleFlow = FormKit::LineEdit(fixed, "EditPeopleFlow", 50);
+  EditCarFlow = FormKit::LineEdit(fixed, "EditCarFlow", 50);
   cmbShowingHours = FormKit::SuggestionBox(fixed, "cmbShowingHours", kTextLength);
   EditViewStep = FormKit::LineEdit(fixed, "EditViewStep", 50);
   cmbLighting = FormKit::SuggestionBox(fixed, "cmbLighting", kTextLength);
   chkBuiltOn = new QCheckBox(QStringLiteral("建设日期"), fixed);
   chkBuiltOn->setObjectName(QStringLiteral("chkBuiltOn"));
   dtBuiltOn = FormKit::DateBox(fixed, "dtBuiltOn");
-  dtYXStart = FormKit::DateBox(fixed, "dtYXStart");
-  dtYXEnd = FormKit::DateBox(fixed, "dtYXEnd");
+  dtValidFrom = FormKit::DateBox(fixed, "dtValidFrom");
+  dtValidTo = FormKit::DateBox(fixed, "dtValidTo");
   cmdForever = FormKit::Button(fixed, "永久", "cmdForever");
   cmdForever->setMinimumWidth(0);
   edtStreetViewUrl = FormKit::LineEdit(fixed, "edtStreetViewUrl", 200);
@@ -156,13 +157,13 @@ QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
       .Field(QStringLiteral("所在地区"), cmbAreaClass)
       .Field(QStringLiteral("所属商圈"), cmbBusinessDistrict)
       .Field(QStringLiteral("省/市/区县"),
-             Row(fixed, {EditProvince, EditCity, EditArea, cmdSelArea}, {1, 1, 1}), 2)
+             Row(fixed, {EditProvince, EditCity, EditArea, cmdChooseArea}, {1, 1, 1}), 2)
       .Field(QStringLiteral("广告位类型"), cmbBoardType)
       .Field(QStringLiteral("广告位样式"), cmbBoardStyle)
-      .Field(QStringLiteral("方位"), cmbDPosition)
-      .Field(QStringLiteral("线路"), cmbDRoute)
+      .Field(QStringLiteral("方位"), cmbPosition)
+      .Field(QStringLiteral("线路"), cmbRoute)
       .Field(QStringLiteral("规格尺寸"), cmbSize)
-      .Field(QStringLiteral("子位置数"), EditSonPosCount)
+      .Field(QStringLiteral("子位置数"), EditSubPositions)
       .Field(QStringLiteral("宽    度"),
              Row(fixed,
                  {EditWidth, Caption(QStringLiteral("m 高度"), fixed), EditHeight,
@@ -172,17 +173,17 @@ QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
              2)
       .Required(QStringLiteral("预 售 价"),
                 Row(fixed, {EditPrice, Caption(QStringLiteral("元/"), fixed), cmbUnit}, {1}))
-      .Field(QStringLiteral("成本/租金"), EditCBPrice)
+      .Field(QStringLiteral("成本/租金"), EditCostPrice)
       .Field(QStringLiteral("启用状态"), cmbEnabledState)
-      .Field(QStringLiteral("所属业务员"), Row(fixed, {EditSaler, cmdSelSaler}, {1}))
-      .Field(QStringLiteral("人 流 量"), EditRLL)
-      .Field(QStringLiteral("车流量"), EditCLL)
+      .Field(QStringLiteral("所属业务员"), Row(fixed, {EditSalesperson, cmdChooseSalesperson}, {1}))
+      .Field(QStringLiteral("人 流 量"), EditPeopleFlow)
+      .Field(QStringLiteral("车流量"), EditCarFlow)
       .Field(QStringLiteral("展示时间"), cmbShowingHours)
       .Field(QStringLiteral("视野距离"), EditViewStep)
       .Field(QStringLiteral("照明"), cmbLighting)
       .Field(chkBuiltOn, dtBuiltOn)
       .Field(QStringLiteral("供应有效期"),
-             Row(fixed, {dtYXStart, Caption(QStringLiteral("至"), fixed), dtYXEnd, cmdForever},
+             Row(fixed, {dtValidFrom, Caption(QStringLiteral("至"), fixed), dtValidTo, cmdForever},
                  {1, 0, 1}),
              2)
       .Field(QStringLiteral("街景地址"), Row(fixed, {edtStreetViewUrl, cmdStreetView}, {1}), 2)
@@ -194,21 +195,21 @@ QWidget* BillboardEditor::BuildFixedFields(QWidget* page) {
 
 void BillboardEditor::BuildCustomPanels(QWidget* page) {
   // Custom boxes: 1-16 in two columns on the first panel, 17-24 on the second.
-  Panel1 = new QGroupBox(QStringLiteral("自定义信息"), page);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel2 = new QGroupBox(QStringLiteral("自定义信息"), page);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  auto* g1 = new QGridLayout(Panel1);
-  auto* g2 = new QGridLayout(Panel2);
+  customPanel1 = new QGroupBox(QStringLiteral("自定义信息"), page);
+  customPanel1->setObjectName(QStringLiteral("Panel1"));
+  customPanel2 = new QGroupBox(QStringLiteral("自定义信息"), page);
+  customPanel2->setObjectName(QStringLiteral("Panel2"));
+  auto* g1 = new QGridLayout(customPanel1);
+  auto* g2 = new QGridLayout(customPanel2);
   for (QGridLayout* pg : {g1, g2}) {
     pg->setHorizontalSpacing(6);
     pg->setVerticalSpacing(6);
   }
   for (int n = 1; n <= CustomColumns::kCount; ++n) {
-    QWidget* panel = n <= 16 ? Panel1 : Panel2;
+    QWidget* panel = n <= 16 ? customPanel1 : customPanel2;
     auto* label = new QLabel(QStringLiteral("自定义%1").arg(n), panel);
-    label->setObjectName(QStringLiteral("lblSelf%1").arg(n));
-    QLineEdit* edit = FormKit::LineEdit(panel, qPrintable(QStringLiteral("EditSelf%1").arg(n)),
+    label->setObjectName(QStringLiteral("lblCustom%1").arg(n));
+    QLineEdit* edit = FormKit::LineEdit(panel, qPrintable(QStringLiteral("EditCustom%1").arg(n)),
                                         CustomColumns::kValueLength);
     label->setBuddy(edit);
     QGridLayout* pg = n <= 16 ? g1 : g2;
@@ -216,8 +217,8 @@ void BillboardEditor::BuildCustomPanels(QWidget* page) {
     const int col = n <= 16 ? (i / 8) * 2 : 0;
     pg->addWidget(label, i % 8, col);
     pg->addWidget(edit, i % 8, col + 1);
-    lblSelf << label;
-    EditSelf << edit;
+    lblCustom << label;
+    EditCustom << edit;
   }
   g1->setColumnStretch(1, 1);
   g1->setColumnStretch(3, 1);
@@ -282,10 +283,10 @@ void BillboardEditor::BuildAttachmentPage(QWidget* page) {
 void BillboardEditor::ConnectCommands() {
   connect(cmdGetCode, &QToolButton::clicked, this, &BillboardEditor::GenerateCode);
   EditCode->installEventFilter(this);  // Ctrl+A generates the code
-  for (QLineEdit* e : {EditWidth, EditHeight, EditSonPosCount})
+  for (QLineEdit* e : {EditWidth, EditHeight, EditSubPositions})
     connect(e, &QLineEdit::editingFinished, this, &BillboardEditor::RecalcArea);
-  connect(cmdSelArea, &QToolButton::clicked, this, &BillboardEditor::ChooseRegion);
-  connect(cmdSelSaler, &QToolButton::clicked, this, &BillboardEditor::ChooseSaler);
+  connect(cmdChooseArea, &QToolButton::clicked, this, &BillboardEditor::ChooseRegion);
+  connect(cmdChooseSalesperson, &QToolButton::clicked, this, &BillboardEditor::ChooseSalesperson);
   connect(cmdStreetView, &QToolButton::clicked, this, &BillboardEditor::OpenStreetView);
   connect(cmdForever, &QPushButton::clicked, this, &BillboardEditor::SetForever);
   connect(chkBuiltOn, &QCheckBox::toggled, this, &BillboardEditor::SetConstructionDateOn);
@@ -322,7 +323,7 @@ bool BillboardEditor::ReadyData() {
   }
   record_ = r;
   SelClassCode = r.classCode;
-  SelSalerID = r.salerId;
+  chosenSalespersonId = r.salespersonId;
   PosBandID = r.sharedPositionId;
   FillSuggestions();
   FillForm(r);
@@ -343,12 +344,12 @@ void BillboardEditor::FillSuggestions() {
   };
   fill(cmbBoardType, s.boardType);
   fill(cmbBoardStyle, s.boardStyle);
-  fill(cmbDPosition, s.dPosition);
+  fill(cmbPosition, s.position);
   fill(cmbShowingHours, s.showingHours);
   fill(cmbLighting, s.lighting);
   fill(cmbAreaClass, s.areaClass);
   fill(cmbSize, s.size);
-  fill(cmbDRoute, s.dRoute);
+  fill(cmbRoute, s.route);
   fill(cmbBusinessDistrict, s.businessDistrict);
 }
 
@@ -362,21 +363,21 @@ void BillboardEditor::FillForm(const BillboardRecord& r) {
   EditProvince->setText(r.province);
   EditCity->setText(r.city);
   EditArea->setText(r.area);
-  cmbDPosition->setEditText(r.dPosition);
-  cmbDRoute->setEditText(r.dRoute);
+  cmbPosition->setEditText(r.position);
+  cmbRoute->setEditText(r.route);
   cmbSize->setEditText(r.size);
-  EditSonPosCount->setText(QString::number(r.sonPosCount));
+  EditSubPositions->setText(QString::number(r.subPositionCount));
   SetMaskedNumber(EditWidth, r.width);
   SetMaskedNumber(EditHeight, r.height);
   SetMaskedNumber(EditAreaCount, r.areaCount);
   SetMaskedNumber(EditPrice, r.price);
-  SetMaskedNumber(EditCBPrice, r.costPrice);
+  SetMaskedNumber(EditCostPrice, r.costPrice);
   cmbUnit->setCurrentIndex(std::clamp(r.unit, 0, 2));
   cmbEnabledState->setCurrentIndex(std::clamp(r.enabledState, 0, 2));
-  EditSaler->setText(r.salerName);
+  EditSalesperson->setText(r.salespersonName);
   cmbBusinessDistrict->setEditText(r.businessDistrict);
-  EditRLL->setText(r.peopleFlow);
-  EditCLL->setText(r.carFlow);
+  EditPeopleFlow->setText(r.peopleFlow);
+  EditCarFlow->setText(r.carFlow);
   cmbShowingHours->setEditText(r.showingHours);
   EditViewStep->setText(r.viewStep);
   cmbLighting->setEditText(r.lighting);
@@ -384,15 +385,15 @@ void BillboardEditor::FillForm(const BillboardRecord& r) {
   EditDesp->setText(r.desp);
   edtStreetViewUrl->setText(r.streetViewUrl);
   memIntroduction->setPlainText(r.introduction);
-  SetDateBox(dtYXStart, r.validFrom);
-  SetDateBox(dtYXEnd, r.validTo);
+  SetDateBox(dtValidFrom, r.validFrom);
+  SetDateBox(dtValidTo, r.validTo);
   const bool built = Dates::IsSet(r.builtOn);
   chkBuiltOn->blockSignals(true);
   chkBuiltOn->setChecked(built);
   chkBuiltOn->blockSignals(false);
   dtBuiltOn->setEnabled(built);
   SetDateBox(dtBuiltOn, built ? r.builtOn : 0);
-  for (int i = 0; i < EditSelf.size(); ++i) EditSelf[i]->setText(r.customFields.value(i));
+  for (int i = 0; i < EditCustom.size(); ++i) EditCustom[i]->setText(r.customFields.value(i));
 }
 
 void BillboardEditor::SetDateBox(QDateEdit* box, double dayNumber) {
@@ -408,8 +409,8 @@ BillboardRecord BillboardEditor::Record() const {
   BillboardRecord r = record_;
   r.id = SelID;
   r.classCode = SelClassCode;
-  r.salerId = SelSalerID;
-  r.salerName = EditSaler->text();
+  r.salespersonId = chosenSalespersonId;
+  r.salespersonName = EditSalesperson->text();
   r.sharedPositionId = PosBandID;
   r.code = EditCode->text();
   r.name = EditName->text();
@@ -420,20 +421,20 @@ BillboardRecord BillboardEditor::Record() const {
   r.province = EditProvince->text();
   r.city = EditCity->text();
   r.area = EditArea->text();
-  r.dPosition = cmbDPosition->currentText();
-  r.dRoute = cmbDRoute->currentText();
+  r.position = cmbPosition->currentText();
+  r.route = cmbRoute->currentText();
   r.size = cmbSize->currentText();
-  r.sonPosCount = static_cast<int>(MaskedNumber(*EditSonPosCount));
+  r.subPositionCount = static_cast<int>(MaskedNumber(*EditSubPositions));
   r.width = MaskedNumber(*EditWidth);
   r.height = MaskedNumber(*EditHeight);
   r.areaCount = MaskedNumber(*EditAreaCount);
   r.price = MaskedNumber(*EditPrice);
-  r.costPrice = MaskedNumber(*EditCBPrice);
+  r.costPrice = MaskedNumber(*EditCostPrice);
   r.unit = cmbUnit->currentIndex();
   r.enabledState = cmbEnabledState->currentIndex();
   r.businessDistrict = cmbBusinessDistrict->currentText();
-  r.peopleFlow = EditRLL->text();
-  r.carFlow = EditCLL->text();
+  r.peopleFlow = EditPeopleFlow->text();
+  r.carFlow = EditCarFlow->text();
   r.showingHours = cmbShowingHours->currentText();
   r.viewStep = EditViewStep->text();
   r.lighting = cmbLighting->currentText();
@@ -441,22 +442,22 @@ BillboardRecord BillboardEditor::Record() const {
   r.desp = EditDesp->text();
   r.streetViewUrl = edtStreetViewUrl->text();
   r.introduction = memIntroduction->toPlainText();
-  r.validFrom = DateBoxValue(dtYXStart);
-  r.validTo = DateBoxValue(dtYXEnd);
+  r.validFrom = DateBoxValue(dtValidFrom);
+  r.validTo = DateBoxValue(dtValidTo);
   r.builtOn = chkBuiltOn->isChecked() ? DateBoxValue(dtBuiltOn) : 0;
-  for (int i = 0; i < EditSelf.size(); ++i) r.customFields[i] = EditSelf[i]->text();
+  for (int i = 0; i < EditCustom.size(); ++i) r.customFields[i] = EditCustom[i]->text();
   return r;
 }
 
 void BillboardEditor::ApplyCustomColumns(const CustomColumns& fields) {
   if (!fields.found) return;
   for (int i = 0; i < CustomColumns::kCount; ++i) {
-    EditSelf[i]->setEnabled(fields.field[i].show);
-    lblSelf[i]->setText(fields.field[i].name);
+    EditCustom[i]->setEnabled(fields.field[i].show);
+    lblCustom[i]->setText(fields.field[i].name);
   }
   const bool any = fields.AnyShown();
-  Panel1->setVisible(any);
-  Panel2->setVisible(any);
+  customPanel1->setVisible(any);
+  customPanel2->setVisible(any);
   resize(any ? designWidth_ : designWidth_ - kNarrowerWithoutCustom, height());
 }
 
@@ -480,12 +481,12 @@ void BillboardEditor::ChooseRegion() {
   EditArea->setText(area);
 }
 
-void BillboardEditor::ChooseSaler() {
+void BillboardEditor::ChooseSalesperson() {
   int id = 0;
   QString name;
   if (!Nav().ChooseStaff(this, &id, &name)) return;
-  SelSalerID = id;
-  EditSaler->setText(name);
+  chosenSalespersonId = id;
+  EditSalesperson->setText(name);
 }
 
 void BillboardEditor::OpenStreetView() {
@@ -500,8 +501,8 @@ void BillboardEditor::OpenStreetView() {
 }
 
 void BillboardEditor::SetForever() {
-  dtYXStart->setDate(QDate(2000, 1, 1));
-  dtYXEnd->setDate(QDate(2099, 1, 1));
+  dtValidFrom->setDate(QDate(2000, 1, 1));
+  dtValidTo->setDate(QDate(2099, 1, 1));
 }
 
 void BillboardEditor::SetConstructionDateOn(bool on) {
@@ -601,7 +602,7 @@ bool BillboardEditor::SaveData() {
   const BillboardEditing::Problem problem = BillboardEditing::Validate(r);
   if (problem.field != BillboardEditing::Field::None) {
     ShowWarning(this, problem.message);
-    PageControl1->setCurrentIndex(0);
+    pages->setCurrentIndex(0);
     QLineEdit* focus = problem.field == BillboardEditing::Field::Code      ? EditCode
                        : problem.field == BillboardEditing::Field::Address ? EditAddress
                                                                            : EditPrice;
@@ -636,8 +637,8 @@ bool BillboardEditor::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (event->type() == QEvent::MouseButtonDblClick) {
-    if (watched == EditSaler) {
-      ChooseSaler();
+    if (watched == EditSalesperson) {
+      ChooseSalesperson();
       return true;
     }
     if (watched == EditProvince || watched == EditCity || watched == EditArea) {

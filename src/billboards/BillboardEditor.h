@@ -32,7 +32,7 @@ class BillboardEditor : public QDialog {
   int SelID = -1;        // the billboard; -1 for a new one; after a save its ID
   int FZID = 0;          // copy-add: the billboard to copy from; 0 none
   // Window state.
-  int SelSalerID = 0;
+  int chosenSalespersonId = 0;
   int PosBandID = 0;
   bool IsCancel = true;
 
@@ -46,7 +46,7 @@ class BillboardEditor : public QDialog {
   void GenerateCode();  // the button beside the code and Ctrl+A in the code box
   void RecalcArea();    // width x height into the area box
   void ChooseRegion();
-  void ChooseSaler();
+  void ChooseSalesperson();
   void OpenStreetView();
   void SetForever();  // "永久"
   void SetConstructionDateOn(bool on);
@@ -60,20 +60,21 @@ class BillboardEditor : public QDialog {
   PendingAttachments& Attachments() { return attachments_; }
 
   // ---- controls
-  QTabWidget* PageControl1;
+  QTabWidget* pages;
   QLineEdit *EditCode, *EditName, *EditAddress, *EditProvince, *EditCity, *EditArea;
-  QToolButton *cmdGetCode, *cmdSelArea, *cmdSelSaler, *cmdStreetView;
-  QComboBox *cmbAreaClass, *cmbBoardType, *cmbBoardStyle, *cmbDPosition, *cmbDRoute, *cmbSize;
+  QToolButton *cmdGetCode, *cmdChooseArea, *cmdChooseSalesperson, *cmdStreetView;
+  QComboBox *cmbAreaClass, *cmbBoardType, *cmbBoardStyle, *cmbPosition, *cmbRoute, *cmbSize;
   QComboBox *cmbBusinessDistrict, *cmbShowingHours, *cmbLighting, *cmbUnit, *cmbEnabledState;
-  QLineEdit *EditSonPosCount, *EditWidth, *EditHeight, *EditAreaCount, *EditPrice, *EditCBPrice;
-  QLineEdit *EditSaler, *EditRLL, *EditCLL, *EditViewStep, *EditDesp, *edtStreetViewUrl;
+  QLineEdit *EditSubPositions, *EditWidth, *EditHeight, *EditAreaCount, *EditPrice, *EditCostPrice;
+  QLineEdit *EditSalesperson, *EditPeopleFlow, *EditCarFlow, *EditViewStep, *EditDesp,
+      *edtStreetViewUrl;
   QPlainTextEdit* memMultiPrice;
-  QDateEdit *dtYXStart, *dtYXEnd, *dtBuiltOn;
+  QDateEdit *dtValidFrom, *dtValidTo, *dtBuiltOn;
   QCheckBox* chkBuiltOn;
   QPushButton* cmdForever;
-  QWidget *Panel1, *Panel2;  // custom boxes 1-16 and 17-24
-  QList<QLabel*> lblSelf;
-  QList<QLineEdit*> EditSelf;
+  QWidget *customPanel1, *customPanel2;  // custom boxes 1-16 and 17-24
+  QList<QLabel*> lblCustom;
+  QList<QLineEdit*> EditCustom;
   // Second page.
   DataGrid* listGrid;
   AttachmentPicture* imgPreview;

@@ -17,7 +17,7 @@ namespace {
 const QString kBlank = QStringLiteral(" ");
 using TextMember = QString BillboardRecord::*;
 const TextMember kBlankWhenEmpty[] = {
-    &BillboardRecord::dPosition,  &BillboardRecord::dRoute,   &BillboardRecord::businessDistrict,
+    &BillboardRecord::position,   &BillboardRecord::route,    &BillboardRecord::businessDistrict,
     &BillboardRecord::peopleFlow, &BillboardRecord::carFlow,  &BillboardRecord::showingHours,
     &BillboardRecord::viewStep,   &BillboardRecord::lighting, &BillboardRecord::multiPrice,
 };
@@ -148,11 +148,11 @@ Suggestions FixedSuggestions() {
       QStringLiteral("LCD显示屏"), QStringLiteral("DCP显示"), QStringLiteral("LED显示"),
       QStringLiteral("写真PP纸"),  QStringLiteral("网格布"),  QStringLiteral("电视"),
       QStringLiteral("语音广播"),  QStringLiteral("异型"),    QStringLiteral("投影")};
-  s.dPosition = QStringList{QStringLiteral("正东"), QStringLiteral("正南"), QStringLiteral("正北"),
-                            QStringLiteral("正西"), QStringLiteral("东南"), QStringLiteral("东北"),
-                            QStringLiteral("西北"), QStringLiteral("西南"), QStringLiteral("南北"),
-                            QStringLiteral("东西"), QStringLiteral("朝上"), QStringLiteral("朝下"),
-                            QStringLiteral("环形")};
+  s.position = QStringList{QStringLiteral("正东"), QStringLiteral("正南"), QStringLiteral("正北"),
+                           QStringLiteral("正西"), QStringLiteral("东南"), QStringLiteral("东北"),
+                           QStringLiteral("西北"), QStringLiteral("西南"), QStringLiteral("南北"),
+                           QStringLiteral("东西"), QStringLiteral("朝上"), QStringLiteral("朝下"),
+                           QStringLiteral("环形")};
   s.showingHours = QStringList{QStringLiteral("全天"), QStringLiteral("9-21点"),
                                QStringLiteral("春夏7-22点"), QStringLiteral("秋冬9-21点")};
   s.lighting =

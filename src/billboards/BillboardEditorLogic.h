@@ -13,15 +13,15 @@ struct BillboardRecord {
   QString classCode;
   QString code, name, address, areaClass, boardType, boardStyle;
   QString province, city, area;
-  QString dPosition, dRoute, size, businessDistrict, peopleFlow, carFlow, showingHours, viewStep,
+  QString position, route, size, businessDistrict, peopleFlow, carFlow, showingHours, viewStep,
       lighting;
   QString multiPrice, desp, streetViewUrl, introduction;
-  int sonPosCount = 1;
+  int subPositionCount = 1;
   double width = 0, height = 0, areaCount = 0, price = 0, costPrice = 0;
   int unit = 0;          // 0 天, 1 月, 2 年
   int enabledState = 1;  // 0 禁用, 1 启用, 2 暂时停用
-  int salerId = 0;
-  QString salerName;
+  int salespersonId = 0;
+  QString salespersonName;
   double validFrom = 0, validTo = 0;  // supply validity period (day numbers)
   double builtOn = 0;                 // construction date; below 100: none
   QStringList customFields;           // SelfDField1..24
@@ -95,8 +95,8 @@ BillboardRecord NewRecord(const QString& classCode);
 
 // Suggestion lists of the combo boxes.
 struct Suggestions {
-  QStringList boardType, boardStyle, dPosition, showingHours, lighting;  // fixed entries + stored
-  QStringList areaClass, size, dRoute, businessDistrict;                 // stored values only
+  QStringList boardType, boardStyle, position, showingHours, lighting;  // fixed entries + stored
+  QStringList areaClass, size, route, businessDistrict;                 // stored values only
 };
 // The fixed entries; BillboardStore::EditorSuggestions adds the stored values.
 Suggestions FixedSuggestions();

@@ -16,7 +16,7 @@ struct BillboardFilter {
   QString position;       // DPosition
   QString route;          // DRoute
   QString area;           // AreaClass
-  QString saler;          // the salesperson's name
+  QString salesperson;    // the salesperson's name
   QString client;         // a client of any contract with a line for the board
   // The management list's use state: 0 禁用, 1 启用, 2 暂时停用, 3 全部. The
   // status query and the idle alarms always list enabled boards.

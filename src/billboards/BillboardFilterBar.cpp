@@ -94,10 +94,11 @@ void BillboardFilterBar::Add(const Entry& e) {
     case Box::Area:
       AddUnit(area = SuggestionBox("cmbArea", 100), e.caption);
       break;
-    case Box::Saler:
-      saler = Chooser("EditSaler", 80, QStringLiteral("双击或点击右侧按钮选择业务员"));
-      connect(saler, &ChooserEdit::ChooseRequested, this, &BillboardFilterBar::ChooseSaler);
-      AddUnit(saler, e.caption);
+    case Box::Salesperson:
+      salesperson = Chooser("EditSalesperson", 80, QStringLiteral("双击或点击右侧按钮选择业务员"));
+      connect(salesperson, &ChooserEdit::ChooseRequested, this,
+              &BillboardFilterBar::ChooseSalesperson);
+      AddUnit(salesperson, e.caption);
       break;
     case Box::Client:
       client = Chooser("EditClientName", 120,
@@ -192,7 +193,7 @@ BillboardFilter BillboardFilterBar::Filter() const {
   f.position = text(position);
   f.route = text(route);
   f.area = text(area);
-  if (saler) f.saler = saler->text();
+  if (salesperson) f.salesperson = salesperson->text();
   if (client) f.client = client->text();
   // Lists the window does not show keep the struct's defaults.
   if (enabledState) f.enabledState = enabledState->currentIndex();
@@ -221,11 +222,11 @@ void BillboardFilterBar::SetSuggestions(const BillboardSuggestions& s) {
   SetSuggestions(route, s.routes);
 }
 
-void BillboardFilterBar::ChooseSaler() {
+void BillboardFilterBar::ChooseSalesperson() {
   int id = 0;
   QString name;
-  if (!saler || !Nav().ChooseStaff(this, &id, &name)) return;
-  saler->setText(name);
+  if (!salesperson || !Nav().ChooseStaff(this, &id, &name)) return;
+  salesperson->setText(name);
   Q_EMIT Changed();
 }
 

@@ -62,7 +62,7 @@ class BillboardFilterBar : public QFrame {
     Position,       // DPosition
     Route,          // DRoute
     Area,           // AreaClass
-    Saler,          // the staff chooser fills it
+    Salesperson,    // the staff chooser fills it
     Client,         // the client chooser fills it
     UseStu,         // "禁用", "启用", "暂时停用", "全部"
     Reserve,        // "包含预留", "不含预留", "仅预留"
@@ -87,14 +87,14 @@ class BillboardFilterBar : public QFrame {
   void SetSuggestions(const BillboardSuggestions& s);
   static void SetSuggestions(QComboBox* box, const QStringList& values);
 
-  void ChooseSaler();   // the staff chooser
-  void ChooseClient();  // the client chooser
+  void ChooseSalesperson();  // the staff chooser
+  void ChooseClient();       // the client chooser
 
   // The boxes; null for a box the window does not show.
   QLineEdit* code = nullptr;
   QComboBox *addressOrName = nullptr, *place = nullptr, *type = nullptr, *style = nullptr;
   QComboBox *size = nullptr, *position = nullptr, *route = nullptr, *area = nullptr;
-  ChooserEdit *saler = nullptr, *client = nullptr;
+  ChooserEdit *salesperson = nullptr, *client = nullptr;
   QComboBox *enabledState = nullptr, *reserve = nullptr, *state = nullptr;
 
  Q_SIGNALS:

@@ -34,7 +34,7 @@ inline bool IsMulti(Mode m) { return m == Mode::TickedMulti || m == Mode::ListMu
 QStringList EnabledStateItems();  // "禁用", "启用", "暂时停用", "全部"
 QStringList ReserveItems();       // "包含预留", "不含预留", "仅预留"
 QStringList StateItems();         // "全部", "空闲", "预订", "发布中"
-enum UseStuFilter { UseDisabled = 0, UseEnabled = 1, UseSuspended = 2, UseAll = 3 };
+enum EnabledStateFilter { UseDisabled = 0, UseEnabled = 1, UseSuspended = 2, UseAll = 3 };
 // The two in-memory filters mean what they mean in the status window.
 using BillboardStatus::ReserveExcluded;
 using BillboardStatus::ReserveIncluded;

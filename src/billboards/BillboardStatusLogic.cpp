@@ -29,9 +29,9 @@ bool PassesState(int stateFilter, const Occupancy::Counts& c) {
     case StateFree:
       return c.HasFreeSubPosition();
     case StateBooked:
-      return c.ydCount >= 1;
+      return c.bookedCount >= 1;
     case StatePublishing:
-      return c.fbCount >= 1;
+      return c.publishingCount >= 1;
     default:
       return true;
   }
@@ -54,15 +54,15 @@ void MergeCounts(GridDataset* rows, const Occupancy::Status& status,
     if (const Occupancy::Counts* found = status.Find(ds.At(r, fId).toInt())) {
       c = *found;
     } else {  // stored after the counts were taken: nothing can book it yet
-      c.ggpId = ds.At(r, fId).toInt();
+      c.billboardId = ds.At(r, fId).toInt();
       c.enabledState = 1;
-      c.sonPosCount = fSon >= 0 ? ds.At(r, fSon).toInt() : 0;
-      c.kxCount = c.sonPosCount;
+      c.subPositionCount = fSon >= 0 ? ds.At(r, fSon).toInt() : 0;
+      c.freeCount = c.subPositionCount;
     }
     if (fAct >= 0) ds.Set(r, fAct, static_cast<int>(c.state));
-    if (fFB >= 0) ds.Set(r, fFB, c.fbCount);
-    if (fKX >= 0) ds.Set(r, fKX, c.kxCount);
-    if (fYD >= 0) ds.Set(r, fYD, c.ydCount);
+    if (fFB >= 0) ds.Set(r, fFB, c.publishingCount);
+    if (fKX >= 0) ds.Set(r, fKX, c.freeCount);
+    if (fYD >= 0) ds.Set(r, fYD, c.bookedCount);
     if (!keep || keep(c)) kept.push_back(r);
   }
   if (!orderBy.isEmpty()) {

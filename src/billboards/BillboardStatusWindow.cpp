@@ -80,7 +80,7 @@ BillboardStatusWindow::BillboardStatusWindow(QWidget* parent) : ListWindow(paren
                               {Box::Size, QStringLiteral("尺寸")},
                               {Box::Position, QStringLiteral("方位")},
                               {Box::Route, QStringLiteral("线路")},
-                              {Box::Saler, QStringLiteral("业务员")},
+                              {Box::Salesperson, QStringLiteral("业务员")},
                               {Box::Client, QStringLiteral("顾客")},
                               {Box::Reserve, QStringLiteral("预留")},
                               {Box::State, QStringLiteral("状态"), BillboardStatus::StateItems()}},
@@ -93,7 +93,7 @@ BillboardStatusWindow::BillboardStatusWindow(QWidget* parent) : ListWindow(paren
   cmbSize = filterBar->size;
   cmbPosition = filterBar->position;
   cmbRoute = filterBar->route;
-  EditSaler = filterBar->saler;
+  EditSalesperson = filterBar->salesperson;
   EditClientName = filterBar->client;
   cmbReserve = filterBar->reserve;
   cmbState = filterBar->state;

@@ -63,7 +63,7 @@ class BillboardStatusWindow : public ListWindow {
   BillboardFilterBar* filterBar;
   QLineEdit* EditCode;
   QComboBox *cmbAddress, *cmbType, *cmbStyle, *cmbPosition, *cmbRoute, *cmbSize;
-  ChooserEdit* EditSaler;
+  ChooserEdit* EditSalesperson;
   ChooserEdit* EditClientName;
   QComboBox *cmbReserve, *cmbState;
   QPushButton *cmdDetail, *cmdContract, *cmdSchedule, *cmdCart, *cmdMap, *cmdClient;

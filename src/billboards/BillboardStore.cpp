@@ -33,8 +33,8 @@ const TextColumn kTextColumns[] = {
     {"Province", &BillboardRecord::province},   {"City", &BillboardRecord::city},
     {"Area", &BillboardRecord::area},           {"Size", &BillboardRecord::size},
     {"Desp", &BillboardRecord::desp},           {"JJHttp", &BillboardRecord::streetViewUrl},
-    {"JS", &BillboardRecord::introduction},     {"DPosition", &BillboardRecord::dPosition},
-    {"DRoute", &BillboardRecord::dRoute},       {"SQ", &BillboardRecord::businessDistrict},
+    {"JS", &BillboardRecord::introduction},     {"DPosition", &BillboardRecord::position},
+    {"DRoute", &BillboardRecord::route},        {"SQ", &BillboardRecord::businessDistrict},
     {"RLL", &BillboardRecord::peopleFlow},      {"CLL", &BillboardRecord::carFlow},
     {"ZSTime", &BillboardRecord::showingHours}, {"ViewStep", &BillboardRecord::viewStep},
     {"ZMStyle", &BillboardRecord::lighting},    {"MultiPrice", &BillboardRecord::multiPrice},
@@ -52,7 +52,7 @@ void Fill(const QSqlQuery& q, BillboardRecord* r) {
   for (int n = 1; n <= CustomColumns::kCount; ++n)
     r->customFields[n - 1] = Unblank(value(CustomColumns::FieldName(n)).toString());
   r->classCode = value(QStringLiteral("ClassCode")).toString();
-  r->sonPosCount = value(QStringLiteral("SonPosCount")).toInt();
+  r->subPositionCount = value(QStringLiteral("SonPosCount")).toInt();
   r->width = value(QStringLiteral("GWidth")).toDouble();
   r->height = value(QStringLiteral("GHeight")).toDouble();
   r->areaCount = value(QStringLiteral("AreaCount")).toDouble();
@@ -60,8 +60,8 @@ void Fill(const QSqlQuery& q, BillboardRecord* r) {
   r->costPrice = value(QStringLiteral("CBPrice")).toDouble();
   r->unit = value(QStringLiteral("Unit")).toInt();
   r->enabledState = value(QStringLiteral("UseStu")).toInt();
-  r->salerId = value(QStringLiteral("SalerID")).toInt();
-  r->salerName = value(QStringLiteral("SalerName")).toString();
+  r->salespersonId = value(QStringLiteral("SalerID")).toInt();
+  r->salespersonName = value(QStringLiteral("SalerName")).toString();
   r->validFrom = value(QStringLiteral("YXStart")).toDouble();
   r->validTo = value(QStringLiteral("YXEnd")).toDouble();
   r->builtOn = value(QStringLiteral("JSDate")).toDouble();
@@ -76,7 +76,7 @@ ColumnValues RecordColumns(const BillboardRecord& r) {
   row.Set(QStringLiteral("AddressPY"), PinyinInitialsLevel1(r.address))
       .Set(QStringLiteral("AreaClassPY"), PinyinInitialsLevel1(r.areaClass))
       .Set(QStringLiteral("ClassCode"), r.classCode)
-      .Set(QStringLiteral("SonPosCount"), r.sonPosCount)
+      .Set(QStringLiteral("SonPosCount"), r.subPositionCount)
       .Set(QStringLiteral("GWidth"), r.width)
       .Set(QStringLiteral("GHeight"), r.height)
       .Set(QStringLiteral("AreaCount"), r.areaCount)
@@ -84,7 +84,7 @@ ColumnValues RecordColumns(const BillboardRecord& r) {
       .Set(QStringLiteral("CBPrice"), r.costPrice)
       .Set(QStringLiteral("Unit"), r.unit)
       .Set(QStringLiteral("UseStu"), r.enabledState)
-      .Set(QStringLiteral("SalerID"), r.salerId)
+      .Set(QStringLiteral("SalerID"), r.salespersonId)
       .Set(QStringLiteral("YXStart"), r.validFrom)
       .Set(QStringLiteral("YXEnd"), r.validTo)
       .Set(QStringLiteral("JSDate"), Dates::IsSet(r.builtOn) ? r.builtOn : 0.0)
@@ -125,7 +125,7 @@ void AddAddressOrName(GridQuery& q, const QString& typed) {
 }
 
 // The billboard's salesperson is a staff member whose name contains the text.
-void AddSalerFilter(GridQuery& q, const QString& typed) {
+void AddSalespersonFilter(GridQuery& q, const QString& typed) {
   if (typed.isEmpty()) return;
   q.Add(QStringLiteral(" and g.SalerID in (select ID from TEmployee where Name") +
             Sql::LikeClause() + u')',
@@ -161,7 +161,7 @@ BoardForLine ReadLineBoard(const RowReader& r) {
   b.route = r.Value(9).toString();
   b.unit = static_cast<int>(r.Int(10));
   b.price = r.Double(11);
-  b.sonPosCount = static_cast<int>(r.Int(12));
+  b.subPositionCount = static_cast<int>(r.Int(12));
   b.costPrice = r.Double(13);
   return b;
 }
@@ -230,7 +230,7 @@ GridQuery BillboardStore::StatusQuery(const BillboardScope& scope, const Billboa
   AddContains(q, QStringLiteral("g.DPosition"), f.position);
   AddContains(q, QStringLiteral("g.DRoute"), f.route);
   AddContains(q, QStringLiteral("g.Size"), f.size);
-  AddSalerFilter(q, f.saler);
+  AddSalespersonFilter(q, f.salesperson);
   if (f.client.isEmpty()) return q;
   const QString clients =
       QStringLiteral("(select t.ID from TBuy t where t.Name") + Sql::LikeClause() + u')';
@@ -284,7 +284,7 @@ GridQuery BillboardStore::IdleAlarmQuery(const BillboardFilter& f) {
   AddContains(q, QStringLiteral("g.MideaType"), f.type);
   AddContains(q, QStringLiteral("g.MideaStyle"), f.style);
   AddContains(q, QStringLiteral("g.Size"), f.size);
-  AddSalerFilter(q, f.saler);
+  AddSalespersonFilter(q, f.salesperson);
   AddContains(q, QStringLiteral("g.DPosition"), f.position);
   AddContains(q, QStringLiteral("g.DRoute"), f.route);
   return q;
@@ -453,12 +453,12 @@ BillboardEditing::Suggestions BillboardStore::EditorSuggestions() const {
   BillboardEditing::Suggestions s = BillboardEditing::FixedSuggestions();
   s.boardType << DistinctValues(QStringLiteral("MideaType"));
   s.boardStyle << DistinctValues(QStringLiteral("MideaStyle"));
-  s.dPosition << DistinctValues(QStringLiteral("DPosition"));
+  s.position << DistinctValues(QStringLiteral("DPosition"));
   s.showingHours << DistinctValues(QStringLiteral("ZSTime"));
   s.lighting << DistinctValues(QStringLiteral("ZMStyle"));
   s.areaClass << DistinctValues(QStringLiteral("AreaClass"));
   s.size << DistinctValues(QStringLiteral("Size"));
-  s.dRoute << DistinctValues(QStringLiteral("DRoute"));
+  s.route << DistinctValues(QStringLiteral("DRoute"));
   s.businessDistrict << DistinctValues(QStringLiteral("SQ"));
   return s;
 }
@@ -598,9 +598,10 @@ BillboardStore::WriteResult BillboardStore::SetClass(const QList<int>& ids,
   });
 }
 
-BillboardStore::WriteResult BillboardStore::SetSaler(const QList<int>& ids, int salerId) {
+BillboardStore::WriteResult BillboardStore::SetSalesperson(const QList<int>& ids,
+                                                           int salespersonId) {
   return EachRow(ids, [&](int, ColumnValues* row) {
-    row->Set(QStringLiteral("SalerID"), salerId);
+    row->Set(QStringLiteral("SalerID"), salespersonId);
     return true;
   });
 }

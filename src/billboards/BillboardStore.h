@@ -32,18 +32,18 @@ struct BillboardRef {
 // contract shows beside it.
 struct BoardForLine {
   int id = 0;
-  QString code;         // GGPCode
-  QString address;      // Address
-  QString name;         // GGPName
-  QString type;         // MideaType
-  QString style;        // MideaStyle
-  QString areaClass;    // AreaClass
-  QString size;         // Size
-  QString position;     // DPosition
-  QString route;        // DRoute
-  int unit = 0;         // 0 天, 1 月, 2 年; empty reads as 0
-  double price = 0;     // list price; empty reads as 0
-  int sonPosCount = 0;  // empty reads as 0
+  QString code;              // GGPCode
+  QString address;           // Address
+  QString name;              // GGPName
+  QString type;              // MideaType
+  QString style;             // MideaStyle
+  QString areaClass;         // AreaClass
+  QString size;              // Size
+  QString position;          // DPosition
+  QString route;             // DRoute
+  int unit = 0;              // 0 天, 1 月, 2 年; empty reads as 0
+  double price = 0;          // list price; empty reads as 0
+  int subPositionCount = 0;  // empty reads as 0
 
   // CBPrice, what the site costs the company (the rent of a lease); empty reads as 0.
   double costPrice = 0;
@@ -147,7 +147,7 @@ class BillboardStore {
   // "批量删除": the unused billboards go, the others stay silently.
   WriteResult BatchDelete(const QList<int>& ids);
   WriteResult SetClass(const QList<int>& ids, const QString& classCode);
-  WriteResult SetSaler(const QList<int>& ids, int salerId);
+  WriteResult SetSalesperson(const QList<int>& ids, int salespersonId);
   bool SetPositionBinding(int id, int boundToId);  // 0 unbinds
   // SelectStu of one billboard (the tick column) and of many ("选中(&S)").
   bool SetChosen(int id, bool on);

@@ -255,8 +255,9 @@ void BillboardsWindow::BuildCommands(QWidget* bar) {
   cmdShow = button("cmdShow", QStringLiteral("展示"), {});
   cmdShow->setEnabled(false);
   cmdShow->setToolTip(QStringLiteral("该功能尚未提供"));
-  cmdSaler = button("cmdSaler", QStringLiteral("指定业务员"), [this] { AssignSaler(); });
-  cmdSaler->hide();
+  cmdSalesperson =
+      button("cmdSalesperson", QStringLiteral("指定业务员"), [this] { AssignSalesperson(); });
+  cmdSalesperson->hide();
   row->AddStretch();
   cmdSelect = button("cmdSelect", QStringLiteral("选中(&S)"), [this] { Choose(); });
   cmdSelect->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -638,15 +639,15 @@ void BillboardsWindow::UnbindPosition() {
   listGrid->LocateId(id);
 }
 
-void BillboardsWindow::AssignSaler() {
+void BillboardsWindow::AssignSalesperson() {
   if (!listGrid->HasCurrentRow() || !Db()) {
     ShowInfo(this, QStringLiteral("请选择至少一面广告牌！"));
     return;
   }
-  int salerId = 0;
+  int salespersonId = 0;
   QString name;
-  if (!Nav().ChooseStaff(this, &salerId, &name)) return;
-  if (!BillboardStore(*Db()).SetSaler(HighlightedIds(), salerId).Ok())
+  if (!Nav().ChooseStaff(this, &salespersonId, &name)) return;
+  if (!BillboardStore(*Db()).SetSalesperson(HighlightedIds(), salespersonId).Ok())
     ShowError(this, QStringLiteral("保存数据过程中出现错误！"));
   Reload();
 }
@@ -692,9 +693,9 @@ std::vector<ChosenBoardLine> BillboardsWindow::SelectedLines() const {
   return lines;
 }
 
-bool BillboardsWindow::CollectedHas(int ggpId) const {
+bool BillboardsWindow::CollectedHas(int billboardId) const {
   for (int row = 0; row < collectedGrid->RowCount(); ++row)
-    if (collectedGrid->Value(row, QStringLiteral("GGPID")).toInt() == ggpId) return true;
+    if (collectedGrid->Value(row, QStringLiteral("GGPID")).toInt() == billboardId) return true;
   return false;
 }
 

@@ -103,8 +103,8 @@ class BillboardsWindow : public QDialog {
   void RunBatch(const QString& caption);
   void BindPosition();
   void UnbindPosition();
-  void AssignSaler();  // "指定业务员"
-  void Choose();       // "选中(&S)"
+  void AssignSalesperson();  // "指定业务员"
+  void Choose();             // "选中(&S)"
   void AddCurrentToSelection();
   void AddHighlightedToSelection();  // "批量加入选择"
   void RemoveFromSelection();        // "删除选中"
@@ -127,7 +127,7 @@ class BillboardsWindow : public QDialog {
   DataGrid* collectedGrid;
   QPushButton* cmdRemoveSelected;
   QPushButton *cmdAdd, *cmdCopyAdd, *cmdEdit, *cmdDelete, *cmdChgClass, *cmdBatch;
-  QPushButton *cmdSchedule, *cmdBind, *cmdRepair, *cmdShow, *cmdSaler, *cmdSelect, *cmdExit;
+  QPushButton *cmdSchedule, *cmdBind, *cmdRepair, *cmdShow, *cmdSalesperson, *cmdSelect, *cmdExit;
   QMenu *mnuBatch, *mnuBind, *mnuGrid;
   QAction *actExcel, *actPrint, *actAddSelection;
   QList<QAction*> actBatchCustom;  // "批量修改自定义列1" .. 24
@@ -146,7 +146,7 @@ class BillboardsWindow : public QDialog {
   void ShowRows(GridDataset rows, int keepId, const QList<int>& keepHighlighted);
   QVariantMap CurrentBoard() const;
   QList<int> HighlightedIds() const;
-  bool CollectedHas(int ggpId) const;
+  bool CollectedHas(int billboardId) const;
   void AppendLine(const ChosenBoardLine& line);
   bool OnTicked(int row, const QVariant& value);
   bool OnLineEdited(int row, const QString& field, const QVariant& value);

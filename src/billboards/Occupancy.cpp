@@ -65,10 +65,10 @@ QString StateText(State state) {
   return QStringLiteral("空闲");
 }
 
-const Counts* Status::Find(int ggpId) const {
-  const auto it = std::lower_bound(boards.begin(), boards.end(), ggpId,
-                                   [](const Counts& c, int id) { return c.ggpId < id; });
-  return it != boards.end() && it->ggpId == ggpId ? &*it : nullptr;
+const Counts* Status::Find(int billboardId) const {
+  const auto it = std::lower_bound(boards.begin(), boards.end(), billboardId,
+                                   [](const Counts& c, int id) { return c.billboardId < id; });
+  return it != boards.end() && it->billboardId == billboardId ? &*it : nullptr;
 }
 
 bool ReservedBoards(const QSqlDatabase& db, const Moment& at, std::vector<int>* ids,
@@ -95,9 +95,9 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
     return s;
   while (boards.Next()) {
     Counts c;
-    c.ggpId = static_cast<int>(boards.Int(0));
+    c.billboardId = static_cast<int>(boards.Int(0));
     c.enabledState = static_cast<int>(boards.Int(1));
-    c.sonPosCount = static_cast<int>(boards.Int(2));
+    c.subPositionCount = static_cast<int>(boards.Int(2));
     s.boards.push_back(c);
   }
   if (!boards.Ok()) {
@@ -107,18 +107,19 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
   // Board IDs are normally the table's dense row IDs: a direct index beats
   // hashing on the hundred thousand lines looked up below. Sparse IDs are
   // searched in the sorted list instead.
-  const qlonglong maxId = s.boards.empty() ? 0 : s.boards.back().ggpId;
+  const qlonglong maxId = s.boards.empty() ? 0 : s.boards.back().billboardId;
   const bool dense = maxId >= 0 && maxId <= 4 * static_cast<qlonglong>(s.boards.size()) + 1024;
   std::vector<Counts*> byId(dense ? static_cast<size_t>(maxId) + 1 : 0, nullptr);
   for (Counts& c : s.boards)
-    if (dense && c.ggpId >= 0) byId[static_cast<size_t>(c.ggpId)] = &c;
+    if (dense && c.billboardId >= 0) byId[static_cast<size_t>(c.billboardId)] = &c;
   auto board = [&](qlonglong id) -> Counts* {
     if (dense)
       return id >= 0 && static_cast<size_t>(id) < byId.size() ? byId[static_cast<size_t>(id)]
                                                               : nullptr;
-    const auto it = std::lower_bound(s.boards.begin(), s.boards.end(), id,
-                                     [](const Counts& c, qlonglong v) { return c.ggpId < v; });
-    return it != s.boards.end() && it->ggpId == id ? &*it : nullptr;
+    const auto it =
+        std::lower_bound(s.boards.begin(), s.boards.end(), id,
+                         [](const Counts& c, qlonglong v) { return c.billboardId < v; });
+    return it != s.boards.end() && it->billboardId == id ? &*it : nullptr;
   };
 
   // Only contracts still running or still to come can count. Two disjoint
@@ -140,11 +141,11 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
     if (!c) continue;  // a line of a deleted board has no row to show
     const int sonPos = static_cast<int>(lines.Int(2));
     if (lines.Double(1) <= at.now) {
-      c->fbCount += sonPos;
-      ++c->fbLines;
+      c->publishingCount += sonPos;
+      ++c->publishingLines;
     } else {
-      c->ydCount += sonPos;
-      ++c->ydLines;
+      c->bookedCount += sonPos;
+      ++c->bookedLines;
     }
   }
   if (!lines.Ok()) {
@@ -158,8 +159,10 @@ Status CurrentStatus(const QSqlDatabase& db, const Moment& at) {
     if (Counts* c = board(id)) c->reserved = true;
 
   for (Counts& c : s.boards) {
-    c.kxCount = c.sonPosCount - c.fbCount;
-    c.state = c.fbCount > 0 ? State::Publishing : c.ydCount > 0 ? State::Booked : State::Free;
+    c.freeCount = c.subPositionCount - c.publishingCount;
+    c.state = c.publishingCount > 0 ? State::Publishing
+              : c.bookedCount > 0   ? State::Booked
+                                    : State::Free;
   }
   s.ok = true;
   return s;
@@ -181,15 +184,15 @@ DaySpan SpanIn(double pubStart, double pubEnd, const QDate& from, const QDate& t
   return DaySpan{static_cast<int>(first), static_cast<int>(last)};
 }
 
-std::span<const int> DayGrid::Row(int ggpId) const {
-  const auto it = std::lower_bound(ids.begin(), ids.end(), ggpId);
-  if (it == ids.end() || *it != ggpId) return {};
+std::span<const int> DayGrid::Row(int billboardId) const {
+  const auto it = std::lower_bound(ids.begin(), ids.end(), billboardId);
+  if (it == ids.end() || *it != billboardId) return {};
   const auto row = static_cast<size_t>(it - ids.begin());
   return std::span<const int>(cells.data() + row * days, static_cast<size_t>(days));
 }
 
-int DayGrid::At(int ggpId, int dayIndex) const {
-  const auto row = Row(ggpId);
+int DayGrid::At(int billboardId, int dayIndex) const {
+  const auto row = Row(billboardId);
   return dayIndex >= 0 && static_cast<size_t>(dayIndex) < row.size() ? row[dayIndex] : 0;
 }
 
@@ -257,7 +260,7 @@ DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& t
   return g;
 }
 
-bool BoardBookings(const QSqlDatabase& db, int ggpId, std::vector<Booking>* bookings,
+bool BoardBookings(const QSqlDatabase& db, int billboardId, std::vector<Booking>* bookings,
                    QString* error) {
   bookings->clear();
   QSqlQuery q(db);
@@ -269,7 +272,7 @@ bool BoardBookings(const QSqlDatabase& db, int ggpId, std::vector<Booking>* book
                               "order by c.BillID desc, c.ID desc"),
                error))
     return false;
-  q.addBindValue(ggpId);
+  q.addBindValue(billboardId);
   if (!Exec(q, error)) return false;
   while (q.next()) {
     bookings->push_back(Booking{q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble(),
@@ -280,7 +283,7 @@ bool BoardBookings(const QSqlDatabase& db, int ggpId, std::vector<Booking>* book
 
 ConflictResult CheckUse(const QSqlDatabase& db, const ConflictQuery& query) {
   ConflictReport report = CheckUseAll(db, query.first, query.last, query.ownContractId,
-                                      {BoardDemand{query.ggpId, query.wantedSonPos}});
+                                      {BoardDemand{query.billboardId, query.wantedSonPos}});
   if (!report.ok) {
     ConflictResult r;
     r.error = report.error;
@@ -301,7 +304,7 @@ ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& firstDay, const 
   if (last < first) std::swap(first, last);
 
   std::vector<int> ids;
-  for (const BoardDemand& d : demands) ids.push_back(d.ggpId);
+  for (const BoardDemand& d : demands) ids.push_back(d.billboardId);
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   auto indexOf = [&](qlonglong id) -> std::optional<size_t> {
@@ -401,7 +404,7 @@ ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& firstDay, const 
   std::vector<int> full(static_cast<size_t>(days) + 1);
   for (size_t k = 0; k < demands.size(); ++k) {
     ConflictResult& r = report.boards[k];
-    const size_t i = *indexOf(demands[k].ggpId);
+    const size_t i = *indexOf(demands[k].billboardId);
     if (!boards[i].found) {
       r.error = QStringLiteral("广告位不存在！");
       continue;

@@ -47,19 +47,19 @@ enum class State { Free = 0, Booked = 1, Publishing = 2 };
 QString StateText(State state);  // "空闲", "预定", "发布中"
 
 struct Counts {
-  int ggpId = 0;
-  int enabledState = 0;  // 0 禁用, 1 启用, 2 暂时停用
-  int sonPosCount = 0;   // as stored; empty reads as 0
-  int fbCount = 0;       // sub-positions publishing now
-  int kxCount = 0;       // sonPosCount - fbCount
-  int ydCount = 0;       // sub-positions booked by contracts starting later
-  int fbLines = 0;       // lines publishing now (the map counts lines, not sub-positions)
-  int ydLines = 0;       // lines of contracts starting later
+  int billboardId = 0;
+  int enabledState = 0;      // 0 禁用, 1 启用, 2 暂时停用
+  int subPositionCount = 0;  // as stored; empty reads as 0
+  int publishingCount = 0;   // sub-positions publishing now
+  int freeCount = 0;         // subPositionCount - publishingCount
+  int bookedCount = 0;       // sub-positions booked by contracts starting later
+  int publishingLines = 0;   // lines publishing now (the map counts lines, not sub-positions)
+  int bookedLines = 0;       // lines of contracts starting later
   bool reserved = false;
   State state = State::Free;
 
   bool IsEnabled() const { return enabledState == 1; }
-  bool HasFreeSubPosition() const { return kxCount > 0; }  // the "空闲" filter
+  bool HasFreeSubPosition() const { return freeCount > 0; }  // the "空闲" filter
   bool IsIdleAlarm() const { return IsEnabled() && HasFreeSubPosition(); }
 };
 
@@ -69,7 +69,7 @@ struct Status {
   Moment at;
   std::vector<Counts> boards;  // every row of TGGP, ascending ID
 
-  const Counts* Find(int ggpId) const;  // null for an unknown board
+  const Counts* Find(int billboardId) const;  // null for an unknown board
 };
 
 // Counts, state and reservation of every billboard, whatever its UseStu: the
@@ -116,8 +116,8 @@ struct DayGrid {
 
   QDate Day(int index) const { return first.addDays(index); }
   // Empty for a board not booked in the period.
-  std::span<const int> Row(int ggpId) const;
-  int At(int ggpId, int dayIndex) const;
+  std::span<const int> Row(int billboardId) const;
+  int At(int billboardId, int dayIndex) const;
 };
 
 // One scan of the lines whose contracts touch from..to, then a difference
@@ -148,13 +148,13 @@ DaySpan SpanIn(double pubStart, double pubEnd, const QDate& from, const QDate& t
 
 // Every contract that has a line for the board, newest BillID first (the
 // schedule chart's contract list).
-bool BoardBookings(const QSqlDatabase& db, int ggpId, std::vector<Booking>* bookings,
+bool BoardBookings(const QSqlDatabase& db, int billboardId, std::vector<Booking>* bookings,
                    QString* error = nullptr);
 
 // Contract editing's booking-conflict check for one board over first..last
 // (dates; both days included; a reversed period is taken in order).
 struct ConflictQuery {
-  int ggpId = 0;
+  int billboardId = 0;
   QDate first;
   QDate last;
   int ownContractId = 0;  // > 0: the contract being edited, never its own conflict
@@ -184,7 +184,7 @@ ConflictResult CheckUse(const QSqlDatabase& db, const ConflictQuery& query);
 // of their bookings instead of one per board (saving a contract, adding a
 // class of boards).
 struct BoardDemand {
-  int ggpId = 0;
+  int billboardId = 0;
   int wantedSonPos = 1;
 };
 struct ConflictReport {

@@ -93,7 +93,7 @@ QWidget* RepairEditor::BuildJobSection() {
   cmdSelProv = FormKit::PickerButton(box, "cmdSelProv", QStringLiteral("选择受托单位"));
   EditZXR = FormKit::ShownField(box, "EditZXR");
   cmdSelZXR = FormKit::PickerButton(box, "cmdSelZXR", QStringLiteral("选择执行人"));
-  EditSGContractNo = FormKit::LineEdit(box, "EditSGContractNo", Repairs::kShortText);
+  EditWorkContractNo = FormKit::LineEdit(box, "EditWorkContractNo", Repairs::kShortText);
   memRepairContent = FormKit::Memo(box, "memRepairWork", Repairs::kMemoLength, 3);
 
   FormKit::FormGrid form(box, 3);
@@ -104,7 +104,7 @@ QWidget* RepairEditor::BuildJobSection() {
              OptionalDate(box, "RepairedOn", &chkRepairedOn, &dtRepairedOn))
       .Field(QStringLiteral("受托单位"), FormKit::Row(box, {EditProv, cmdSelProv}, {1}))
       .Field(QStringLiteral("施工进度"), cmbProgress)
-      .Field(QStringLiteral("施工合同号"), EditSGContractNo)
+      .Field(QStringLiteral("施工合同号"), EditWorkContractNo)
       .Field(QStringLiteral("施工合同签订日"),
              OptionalDate(box, "ContractSignedOn", &chkContractSignedOn, &dtContractSignedOn))
       .Field(QStringLiteral("执行人"), FormKit::Row(box, {EditZXR, cmdSelZXR}, {1}))
@@ -179,7 +179,7 @@ bool RepairEditor::ReadyData() {
 
 void RepairEditor::FillForm(const Repairs::Record& r) {
   SelBillboardId = r.board.id;
-  SelProvID = r.provId;
+  chosenContractorId = r.contractorId;
   SelZXRID = r.executorId;
   ocrTime_ = r.ocrTime;
   EditCode->setText(r.board.code);
@@ -193,11 +193,11 @@ void RepairEditor::FillForm(const Repairs::Record& r) {
                                                                                     : 0);
   cmbProgress->setCurrentIndex(r.progress >= 0 && r.progress < cmbProgress->count() ? r.progress
                                                                                     : 0);
-  provName_ = r.provName;
+  contractorName_ = r.contractorName;
   zxrName_ = r.executorName;
-  EditProv->setText(r.provName);
+  EditProv->setText(r.contractorName);
   EditZXR->setText(r.executorName);
-  EditSGContractNo->setText(r.workContractNo);
+  EditWorkContractNo->setText(r.workContractNo);
   SetDate(chkRepairedOn, dtRepairedOn, r.repairedOn);
   SetDate(chkFinishedOn, dtFinishedOn, r.finishedOn);
   SetDate(chkAcceptedOn, dtAcceptedOn, r.acceptedOn);
@@ -245,8 +245,8 @@ Repairs::Record RepairEditor::Record() const {
   r.registeredBy = cmbOpName->currentText().trimmed();
   r.repairWork = memRepairContent->toPlainText();
   r.repairedOn = DateValue(chkRepairedOn, dtRepairedOn);
-  r.provId = SelProvID;
-  r.provName = provName_;
+  r.contractorId = chosenContractorId;
+  r.contractorName = contractorName_;
   r.total = MaskedNumber(*EditTotal);
   r.fk = {MaskedNumber(*EditPayment1), MaskedNumber(*EditPayment2), MaskedNumber(*EditPayment3),
           MaskedNumber(*EditPayment4)};
@@ -257,7 +257,7 @@ Repairs::Record RepairEditor::Record() const {
   r.contractSignedOn = DateValue(chkContractSignedOn, dtContractSignedOn);
   r.workType = cmbWorkType->currentIndex();
   r.progress = cmbProgress->currentIndex();
-  r.workContractNo = EditSGContractNo->text().trimmed();
+  r.workContractNo = EditWorkContractNo->text().trimmed();
   r.publishedContent = memPublishedContent->toPlainText();
   r.desp = memDesp->toPlainText();
   return r;
@@ -289,8 +289,8 @@ void RepairEditor::ChooseContractor() {
   int id = 0;
   QString name;
   if (!Nav().ChooseSupplier(this, &id, &name)) return;
-  SelProvID = id;
-  provName_ = name;
+  chosenContractorId = id;
+  contractorName_ = name;
   EditProv->setText(name);
 }
 

@@ -27,7 +27,7 @@ class RepairEditor : public QDialog {
   QString DefaultBillboardCode;  // a new record's billboard, by its exact code
   // Window state.
   int SelBillboardId = 0;
-  int SelProvID = 0;
+  int chosenContractorId = 0;
   int SelZXRID = 0;
   int SelRecorder = 0;  // the registering staff member is never linked
   bool IsCancel = true;
@@ -50,7 +50,7 @@ class RepairEditor : public QDialog {
   QLineEdit* EditOcrTime;
   QComboBox* cmbOpName;
   QComboBox *cmbWorkType, *cmbProgress;
-  QLineEdit *EditProv, *EditZXR, *EditSGContractNo;
+  QLineEdit *EditProv, *EditZXR, *EditWorkContractNo;
   QToolButton *cmdSelProv, *cmdSelZXR;
   QCheckBox *chkRepairedOn, *chkFinishedOn, *chkAcceptedOn, *chkContractSignedOn;
   QDateEdit *dtRepairedOn, *dtFinishedOn, *dtAcceptedOn, *dtContractSignedOn;
@@ -74,7 +74,7 @@ class RepairEditor : public QDialog {
   void DateTicked(QCheckBox* check, QDateEdit* box);
 
   double ocrTime_ = 0;
-  QString provName_, zxrName_;
+  QString contractorName_, zxrName_;
 };
 
 // Opens the repair editor: id -1 for a new record, defaultBillboardCode the

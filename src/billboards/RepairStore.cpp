@@ -69,8 +69,8 @@ ReadResult RepairStore::Read(int id, Repairs::Record* record) const {
   r.registeredBy = v("OpNameA").toString();
   r.repairWork = v("XZContent").toString();
   r.repairedOn = DayValue(v("XZDate"));
-  r.provId = v("ProvID").toInt();
-  r.provName = v("ProvName").toString();
+  r.contractorId = v("ProvID").toInt();
+  r.contractorName = v("ProvName").toString();
   r.total = v("Total").toDouble();
   r.fk = {v("FK1").toDouble(), v("FK2").toDouble(), v("FK3").toDouble(), v("FK4").toDouble()};
   r.executorId = v("ZXRID").toInt();
@@ -130,7 +130,7 @@ bool RepairStore::Save(Repairs::Record* record, QString* error) {
       .Set(QStringLiteral("OpNameA"), record->registeredBy)
       .Set(QStringLiteral("XZDate"), record->repairedOn)
       .Set(QStringLiteral("XZContent"), record->repairWork)
-      .Set(QStringLiteral("ProvID"), record->provId)
+      .Set(QStringLiteral("ProvID"), record->contractorId)
       .Set(QStringLiteral("ZXRID"), record->executorId)
       .Set(QStringLiteral("Total"), cost)
       .Set(QStringLiteral("FK1"), record->fk[0])

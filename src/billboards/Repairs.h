@@ -41,8 +41,8 @@ struct Record {
   QString registeredBy;  // 登记人, free text
   QString repairWork;
   double repairedOn = 0;
-  int provId = 0;
-  QString provName;
+  int contractorId = 0;
+  QString contractorName;
   double total = 0;  // as typed; stored as a whole number (WholeCost)
   std::array<double, 4> fk{};
   int executorId = 0;

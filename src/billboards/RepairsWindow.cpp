@@ -39,21 +39,21 @@ RepairsWindow::RepairsWindow(QWidget* parent) : ListDialog(parent) {
   EditAddress = p->AddFilterEdit(QStringLiteral("广告位名称"), 150);
   EditAddress->setObjectName(QStringLiteral("EditAddress"));
   // The contractor box with its picker beside it.
-  auto* provBox = new QWidget(this);
-  auto* provLayout = new QHBoxLayout(provBox);
-  provLayout->setContentsMargins(0, 0, 0, 0);
-  provLayout->setSpacing(2);
-  EditProv = new QLineEdit(provBox);
+  auto* contractorBox = new QWidget(this);
+  auto* contractorLayout = new QHBoxLayout(contractorBox);
+  contractorLayout->setContentsMargins(0, 0, 0, 0);
+  contractorLayout->setSpacing(2);
+  EditProv = new QLineEdit(contractorBox);
   EditProv->setObjectName(QStringLiteral("EditProv"));
   EditProv->setFixedWidth(150);
   EditProv->setToolTip(QStringLiteral("受托单位的简码或名称"));
-  cmdSelProv = new QToolButton(provBox);
+  cmdSelProv = new QToolButton(contractorBox);
   cmdSelProv->setObjectName(QStringLiteral("cmdSelProv"));
   cmdSelProv->setText(QStringLiteral("…"));
   cmdSelProv->setToolTip(QStringLiteral("选择受托单位"));
-  provLayout->addWidget(EditProv);
-  provLayout->addWidget(cmdSelProv);
-  p->AddFilterWidget(provBox, QStringLiteral("受托单位"));
+  contractorLayout->addWidget(EditProv);
+  contractorLayout->addWidget(cmdSelProv);
+  p->AddFilterWidget(contractorBox, QStringLiteral("受托单位"));
   connect(EditProv, &QLineEdit::returnPressed, this, [this] { Panel()->RunQuery(); });
   EditContent = p->AddFilterEdit(QStringLiteral("休整内容"), 150);
   EditContent->setObjectName(QStringLiteral("EditContent"));
@@ -204,10 +204,10 @@ void RepairsWindow::Delete() {
 }
 
 void RepairsWindow::ShowBillboard() {
-  const int ggpId = Grid()->CurrentValue(QStringLiteral("GGPID")).toInt();
+  const int billboardId = Grid()->CurrentValue(QStringLiteral("GGPID")).toInt();
   const int id = Grid()->CurrentId();
-  if (ggpId <= 0) return;
-  if (Nav().EditBillboard(this, ggpId)) Reload(id);
+  if (billboardId <= 0) return;
+  if (Nav().EditBillboard(this, billboardId)) Reload(id);
 }
 
 void RepairsWindow::ChooseContractor() {
@@ -227,9 +227,10 @@ void ShowRepairListForCode(QWidget* parent, const QString& boardCode) {
   w.exec();
 }
 
-void ShowRepairList(QWidget* parent, int ggpId) {
+void ShowRepairList(QWidget* parent, int billboardId) {
   Repairs::Board board;
   const QString code =
-      ggpId > 0 && Db() && BillboardStore(*Db()).FindById(ggpId, &board) ? board.code : QString();
+      billboardId > 0 && Db() && BillboardStore(*Db()).FindById(billboardId, &board) ? board.code
+                                                                                     : QString();
   ShowRepairListForCode(parent, code);
 }

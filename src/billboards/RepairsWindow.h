@@ -17,12 +17,12 @@ class QToolButton;
 //   // "休整情况" of a billboard window: the repairs of billboards whose code
 //   // contains that billboard's code, registered in the last 30 days (the
 //   // user can widen the filters). 0 (no current billboard) lists them all.
-//   ShowRepairList(this, ggpId);
+//   ShowRepairList(this, billboardId);
 //
 // The menu entry "维护修整情况管理" opens it unfiltered. New repairs made from
 // a list opened for a billboard start with that billboard.
 // ---------------------------------------------------------------------------
-void ShowRepairList(QWidget* parent, int ggpId = 0);
+void ShowRepairList(QWidget* parent, int billboardId = 0);
 // The same by billboard code (may be empty).
 void ShowRepairListForCode(QWidget* parent, const QString& boardCode);
 

@@ -207,7 +207,7 @@ void ScheduleChart::Draw() {
                          {"BillID", r.billId},
                          {"RecDate", r.recDate},
                          {"ClientName", r.clientName},
-                         {"SalerName", r.salerName},
+                         {"SalerName", r.salespersonName},
                          {"PubStart", r.pubStart},
                          {"PubEnd", r.pubEnd},
                          {"PubContent", r.pubContent},
@@ -278,6 +278,6 @@ bool ScheduleChart::event(QEvent* e) {
   return handled;
 }
 
-void ShowScheduleChart(QWidget* parent, int ggpId) {
-  OpenModal<ScheduleChart>(parent, [ggpId](ScheduleChart& w) { w.SelID = ggpId; });
+void ShowScheduleChart(QWidget* parent, int billboardId) {
+  OpenModal<ScheduleChart>(parent, [billboardId](ScheduleChart& w) { w.SelID = billboardId; });
 }

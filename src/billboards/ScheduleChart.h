@@ -14,7 +14,7 @@ class QTableWidget;
 // "合同排期状况表" of one billboard, opened modally from the billboard windows
 // ("排期状态", "广告位发布排期状态", a double-click in the status lists):
 //
-//   ShowScheduleChart(this, ggpId);
+//   ShowScheduleChart(this, billboardId);
 //
 // It shows the billboard's code, address and area, a chart of 365 days (180
 // back, today, 184 ahead) with one green row per contract that reaches within
@@ -22,7 +22,7 @@ class QTableWidget;
 // writes nothing. A billboard that cannot be read is reported and the window
 // opens with an empty chart.
 // ---------------------------------------------------------------------------
-void ShowScheduleChart(QWidget* parent, int ggpId);
+void ShowScheduleChart(QWidget* parent, int billboardId);
 
 class ScheduleChart : public QDialog {
   Q_OBJECT

@@ -17,13 +17,13 @@ constexpr int kIdsPerQuery = 500;
 
 }  // namespace
 
-ReadResult ReadBoard(Database& dm, int ggpId, Board* board) {
+ReadResult ReadBoard(Database& dm, int billboardId, Board* board) {
   *board = Board{};
   QSqlQuery q(dm.Connection());
   if (!RunQuery(
           q,
           QStringLiteral("select GGPCode, Address, AreaClass, SonPosCount from TGGP where ID = ?"),
-          {ggpId}, nullptr))
+          {billboardId}, nullptr))
     return ReadResult::ReadError;
   if (!q.next()) return ReadResult::NotFound;
   board->code = q.value(0).toString();
@@ -48,13 +48,13 @@ void PlanChart(const std::vector<Occupancy::Booking>& bookings, const Occupancy:
   }
 }
 
-bool Load(Database& dm, int ggpId, const Occupancy::Moment& at, Schedule* schedule,
+bool Load(Database& dm, int billboardId, const Occupancy::Moment& at, Schedule* schedule,
           QString* error) {
   schedule->contracts.clear();
   schedule->rows.clear();
   schedule->today = Dates::ToDate(at.today);
   std::vector<Occupancy::Booking> bookings;
-  if (!Occupancy::BoardBookings(dm.Connection(), ggpId, &bookings, error)) return false;
+  if (!Occupancy::BoardBookings(dm.Connection(), billboardId, &bookings, error)) return false;
 
   // The display columns of those contracts, kept in the bookings' order.
   QHash<int, ContractRow> details;
@@ -81,7 +81,7 @@ bool Load(Database& dm, int ggpId, const Occupancy::Moment& at, Schedule* schedu
       r.billId = q.value(1).toString();
       r.recDate = q.value(2).toDouble();
       r.clientName = q.value(3).toString();
-      r.salerName = q.value(4).toString();
+      r.salespersonName = q.value(4).toString();
       r.pubStart = q.value(5).toDouble();
       r.pubEnd = q.value(6).toDouble();
       r.pubContent = q.value(7).toString();

@@ -26,14 +26,14 @@ struct Board {
   int maxSonCount = 1;  // SonPosCount, 1 when that is 0 or less
 };
 enum class ReadResult { Found, NotFound, ReadError };
-ReadResult ReadBoard(Database& dm, int ggpId, Board* board);
+ReadResult ReadBoard(Database& dm, int billboardId, Board* board);
 
 // A row of "历史合同列表".
 struct ContractRow {
   int id = 0;
   QString billId;
   double recDate = 0;
-  QString clientName, salerName;
+  QString clientName, salespersonName;
   double pubStart = 0, pubEnd = 0;
   QString pubContent;
   double total = 0;
@@ -69,7 +69,7 @@ void PlanChart(const std::vector<Occupancy::Booking>& bookings, const Occupancy:
 // The contract list of the board with its display columns, and the chart
 // planned from it. False with the database's text on a read error; the
 // schedule then holds no contracts.
-bool Load(Database& dm, int ggpId, const Occupancy::Moment& at, Schedule* schedule,
+bool Load(Database& dm, int billboardId, const Occupancy::Moment& at, Schedule* schedule,
           QString* error = nullptr);
 
 // "最大子位置数：" n " 发布中：" drawn

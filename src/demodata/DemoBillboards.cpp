@@ -164,7 +164,7 @@ void Generator::Boards() {
         marked ? std::round(lat * 1e7) / 1e7 : 0.0,
         marked ? std::round(lon * 1e7) / 1e7 : 0.0,
         band,
-        rng_.Chance(0.7) ? rng_.Pick(salers_) : 0,
+        rng_.Chance(0.7) ? rng_.Pick(salespeople_) : 0,
         0,
         b.enabledState == 2 ? QStringLiteral("道路施工，暂停发布") : QString(),
         Chars(PickOf(rng_, kPositions)),

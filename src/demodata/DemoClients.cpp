@@ -48,7 +48,7 @@ void Generator::Clients() {
                                  : Chars(rng_.Pick(trade.suffixes)));
     } while (!clientNames_.insert(c.name).second);
     c.region = prefix;
-    c.salerId = rng_.Pick(allSalers_.empty() ? salers_ : allSalers_);
+    c.salespersonId = rng_.Pick(allSalespeople_.empty() ? salespeople_ : allSalespeople_);
     int sex = 0;
     const QString link = PersonName(rng_, &sex);
     const int recorded = today_ - rng_.Int(prospect ? 10 : 200, prospect ? 300 : 1400);
@@ -96,7 +96,7 @@ void Generator::Clients() {
          prospect ? rng_.Int(0, 2) : 0,
          static_cast<double>(recorded),
          prospect ? DayTime(today_ + rng_.Int(-10, 30), 0.4) : static_cast<double>(recorded),
-         c.salerId,
+         c.salespersonId,
          0.0,
          0.0});
     const int contacts = prospect ? 1 : rng_.Int(1, 3);

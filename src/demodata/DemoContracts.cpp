@@ -122,7 +122,7 @@ void Generator::OneContract(int kind, int start, ContractStore& contracts,
   const double total = Round2(preTotal + other - zk);
 
   const Client& client = clients_[static_cast<size_t>(clients_.size() * rng_.Real() * rng_.Real())];
-  const int saler = rng_.Chance(0.85) ? client.salerId : rng_.Pick(salers_);
+  const int salesperson = rng_.Chance(0.85) ? client.salespersonId : rng_.Pick(salespeople_);
   int recDay = start - rng_.Int(3, 40);
   if (recDay > today_ - 1) recDay = today_ - rng_.Int(1, 25);
   const double time = OfficeTime(rng_);
@@ -169,7 +169,7 @@ void Generator::OneContract(int kind, int start, ContractStore& contracts,
           : QString();
   h.signedAt = DayTime(recDay, time);
   h.clientId = client.id;
-  h.salespersonId = saler;
+  h.salespersonId = salesperson;
   h.pubStart = DayTime(start, time);
   h.pubEnd = DayTime(end, time);
   h.content = client.brand + Chars(trade.name) + u' ' + Chars(rng_.Pick(trade.campaigns));

@@ -502,7 +502,7 @@ struct Board {
 
 struct Client {
   int id = 0;
-  int salerId = 0;
+  int salespersonId = 0;
   int trade = 0;
   int followUpState = 0;
   QString name, brand, region;
@@ -573,7 +573,7 @@ class Generator {
   Summary s_;
   UniqueCodes codes_;
   std::map<std::pair<QString, QString>, std::vector<QString>> districtsOf_;
-  std::vector<int> salers_, allSalers_, media_;
+  std::vector<int> salespeople_, allSalespeople_, media_;
   std::vector<std::pair<int, QString>> engineers_;
   std::vector<QString> staffNames_;  // everyone who may register a repair
   std::vector<int> owners_, builders_, carriers_;

@@ -39,7 +39,7 @@ void Generator::Repairs() {
     rec.registeredBy = registrant;
     rec.repairedOn = DayTime(r.day, OfficeTime(rng_));
     rec.repairWork = Chars(PickOf(rng_, kRepairs));
-    rec.provId = rng_.Pick(builders_);
+    rec.contractorId = rng_.Pick(builders_);
     rec.executorId = engineerId;
     rec.total = cost;
     rec.fk = {paid1, paid2, 0.0, 0.0};

@@ -41,18 +41,18 @@ void Generator::Staff() {
     staffNames_.push_back(name);
     ++s_.staff;
     if (depart <= 2) {
-      if (employed) salers_.push_back(id);
-      allSalers_.push_back(id);
+      if (employed) salespeople_.push_back(id);
+      allSalespeople_.push_back(id);
     } else if (depart == 4) {
       engineers_.push_back({id, name});
     } else if (depart == 3) {
       media_.push_back(id);
     }
   }
-  if (salers_.empty()) salers_ = allSalers_;
-  if (salers_.empty()) salers_.push_back(1);
+  if (salespeople_.empty()) salespeople_ = allSalespeople_;
+  if (salespeople_.empty()) salespeople_.push_back(1);
   if (engineers_.empty()) engineers_.push_back({1, QStringLiteral("系统管理员")});
-  if (media_.empty()) media_.push_back(salers_.front());
+  if (media_.empty()) media_.push_back(salespeople_.front());
 }
 
 }  // namespace DemoData::internal

@@ -24,7 +24,7 @@ IdleAlarmsWindow::IdleAlarmsWindow(QWidget* parent) : ListWindow(parent) {
                                       {Box::Type, QStringLiteral("类型")},
                                       {Box::Style, QStringLiteral("样式")},
                                       {Box::Size, QStringLiteral("尺寸")},
-                                      {Box::Saler, QStringLiteral("业务员")},
+                                      {Box::Salesperson, QStringLiteral("业务员")},
                                       {Box::Position, QStringLiteral("方位")},
                                       {Box::Route, QStringLiteral("线路")},
                                       {Box::Reserve, QStringLiteral("预留")}},
@@ -35,7 +35,7 @@ IdleAlarmsWindow::IdleAlarmsWindow(QWidget* parent) : ListWindow(parent) {
   cmbType = filterBar->type;
   cmbStyle = filterBar->style;
   cmbSize = filterBar->size;
-  EditSaler = filterBar->saler;
+  EditSalesperson = filterBar->salesperson;
   cmbPosition = filterBar->position;
   cmbRoute = filterBar->route;
   cmbReserve = filterBar->reserve;

@@ -32,7 +32,7 @@ class IdleAlarmsWindow : public ListWindow {
   BillboardFilterBar* filterBar;
   QLineEdit* EditCode;
   QComboBox *cmbPlace, *cmbType, *cmbStyle, *cmbSize, *cmbPosition, *cmbRoute;
-  ChooserEdit* EditSaler;
+  ChooserEdit* EditSalesperson;
   QComboBox* cmbReserve;
   QPushButton *cmdDetail, *cmdContract, *cmdSchedule, *cmdCart;
 

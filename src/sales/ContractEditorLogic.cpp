@@ -560,7 +560,7 @@ bool ContractEditorLogic::BatchModify(QWidget* parent, BatchField field,
     switch (field) {
       case BatchField::SubPositions: {
         // A line takes no more sub-positions than its billboard offers.
-        const int offered = board ? std::max(1, board->sonPosCount) : 1;
+        const int offered = board ? std::max(1, board->subPositionCount) : 1;
         l.subPositions = std::min(wholeValue, offered);
         if (l.subPositions < wholeValue) limited << l.code;
         break;

@@ -11,7 +11,7 @@ ContractFilterBar::ContractFilterBar(ListPanel* panel, const Options& options)
     : QObject(panel), panel_(panel) {
   period = panel->AddDateRange(QStringLiteral("登记时间"), options.periodCheckable);
   editSalesperson = new ChooserEdit(panel);
-  editSalesperson->setObjectName(QStringLiteral("EditSaler"));
+  editSalesperson->setObjectName(QStringLiteral("EditSalesperson"));
   editSalesperson->setFixedWidth(80);
   editSalesperson->setToolTip(QStringLiteral("双击或点击右侧按钮选择业务员"));
   editSalesperson->AddTo(panel, QStringLiteral("业务员"));

@@ -221,7 +221,7 @@ void ContractLineDialog::ApplyBillboard(int id, const QString& code, const QStri
   if (newChoice) {
     editType->setText(board.type);
     editStyle->setText(board.style);
-    FillSubPositions(board.sonPosCount, 1);
+    FillSubPositions(board.subPositionCount, 1);
     cmbUnit->setCurrentIndex(std::clamp(board.unit, 0, 2));
     editPrice->setText(Amount(board.price));
     ratio_ = 1;
@@ -230,7 +230,7 @@ void ContractLineDialog::ApplyBillboard(int id, const QString& code, const QStri
   }
   // A line keeps its sub-positions as far as its billboard offers them.
   const int held = cmbSubPositions->currentIndex() + 1;
-  FillSubPositions(board.sonPosCount, held);
+  FillSubPositions(board.subPositionCount, held);
   ratio_ = LineAmounts::Ratio(Read(editPrice), board.price);
   ShowRatio(2);
   if (cmbSubPositions->currentIndex() + 1 != held) Forward();

@@ -44,7 +44,7 @@ class BillboardEditorTest : public ::testing::Test {
     f.Exec(
         "insert into TGGPClass (TypeCode, TypeName, ParTypeCode, nLeveal) values "
         "('0001', '城区', '', 0)");
-    saler = static_cast<int>(
+    salesperson = static_cast<int>(
         f.Insert("insert into TEmployee (Name, Code, WorkStu) values ('张三', 'ZS', 1)"));
     store = AttachmentFiles::Dir(&f.Dm());
   }
@@ -55,7 +55,7 @@ class BillboardEditorTest : public ::testing::Test {
         f.Insert("insert into TGGP (ClassCode, GGPCode, GGPName, Address, Price, SalerID, "
                  "PosBandID, HasBZ, WD, JD, JSDate, SelfDField3) values ('0001', ?, ?, "
                  "'人民路1号', 100, ?, 7, 1, 30.5, 104.1, 45000, '王业主')",
-                 {code, name, saler}));
+                 {code, name, salesperson}));
   }
   // A stored attachment with its file in the store.
   int StoredPicture(int mainId, const QString& fileName) {
@@ -88,7 +88,7 @@ class BillboardEditorTest : public ::testing::Test {
   ScriptedPrompter prompt;
   QTemporaryDir src;
   QString store;
-  int saler = 0;
+  int salesperson = 0;
 };
 
 // Runs fn on the modal window of type T that opens next.
@@ -234,7 +234,7 @@ TEST_F(BillboardEditorTest, SaveStoresBlanksForEmptyTextsAndTheSearchColumns) {
 
   BillboardRecord back;
   ASSERT_EQ(BillboardStore(f.Dm()).Read(r.id, &back), ReadResult::Found);
-  EXPECT_TRUE(back.dRoute.isEmpty()) << "a stored blank reads as empty";
+  EXPECT_TRUE(back.route.isEmpty()) << "a stored blank reads as empty";
   EXPECT_TRUE(back.customFields[0].isEmpty());
   EXPECT_EQ(back.customFields[2], "王业主");
 }
@@ -394,8 +394,8 @@ TEST_F(BillboardEditorTest, CopyAddTakesTheRecordButNotAttachmentsOrMapMarking) 
   EXPECT_EQ(r.classCode, "0001");
   EXPECT_EQ(r.code, "SC0001");
   EXPECT_EQ(r.sharedPositionId, 7);
-  EXPECT_EQ(r.salerId, saler);
-  EXPECT_EQ(r.salerName, "张三");
+  EXPECT_EQ(r.salespersonId, salesperson);
+  EXPECT_EQ(r.salespersonName, "张三");
   EXPECT_EQ(r.customFields[2], "王业主");
   EXPECT_DOUBLE_EQ(r.builtOn, 45000);
   PendingAttachments none(store);
@@ -423,18 +423,18 @@ TEST_F(BillboardEditorTest, ANewBillboardStartsWithTheDefaults) {
   EXPECT_EQ(w.windowTitle(), "新增广告位信息");
   EXPECT_EQ(w.cmbUnit->currentText(), "天");
   EXPECT_EQ(w.cmbEnabledState->currentText(), "启用");
-  EXPECT_EQ(NormalizeNumText(w.EditSonPosCount->text()), "1");
-  EXPECT_TRUE(w.EditSaler->text().isEmpty());
+  EXPECT_EQ(NormalizeNumText(w.EditSubPositions->text()), "1");
+  EXPECT_TRUE(w.EditSalesperson->text().isEmpty());
   EXPECT_FALSE(w.chkBuiltOn->isChecked());
   EXPECT_FALSE(w.dtBuiltOn->isEnabled());
   EXPECT_EQ(w.dtBuiltOn->text().trimmed(), "");
   // Saved untouched, a new billboard is within its validity from today on.
-  EXPECT_EQ(w.dtYXStart->date(), QDate(2025, 3, 7));
-  EXPECT_EQ(w.dtYXEnd->date(), QDate(2025, 3, 7));
+  EXPECT_EQ(w.dtValidFrom->date(), QDate(2025, 3, 7));
+  EXPECT_EQ(w.dtValidTo->date(), QDate(2025, 3, 7));
   EXPECT_EQ(w.cmbBoardType->itemText(0), "楼顶大牌");
   EXPECT_EQ(w.cmbBoardType->itemText(w.cmbBoardType->count() - 1), "自定类型");
-  EXPECT_EQ(w.cmbDRoute->count(), 1);
-  EXPECT_EQ(w.PageControl1->tabText(1), "附件备注");
+  EXPECT_EQ(w.cmbRoute->count(), 1);
+  EXPECT_EQ(w.pages->tabText(1), "附件备注");
 }
 
 TEST_F(BillboardEditorTest, AnExistingBillboardFillsTheForm) {
@@ -446,14 +446,14 @@ TEST_F(BillboardEditorTest, AnExistingBillboardFillsTheForm) {
   ASSERT_TRUE(w.ReadyData());
   EXPECT_EQ(w.windowTitle(), "查看/修改广告位信息");
   EXPECT_EQ(w.EditCode->text(), "SC0001");
-  EXPECT_EQ(w.EditSaler->text(), "张三");
-  EXPECT_EQ(w.cmbDRoute->currentText(), "");
+  EXPECT_EQ(w.EditSalesperson->text(), "张三");
+  EXPECT_EQ(w.cmbRoute->currentText(), "");
   EXPECT_EQ(w.cmbUnit->currentText(), "月");
   EXPECT_EQ(w.cmbEnabledState->currentText(), "暂时停用");
   EXPECT_EQ(NormalizeNumText(w.EditWidth->text()), "3.50");
   EXPECT_TRUE(w.chkBuiltOn->isChecked());
   EXPECT_EQ(w.dtBuiltOn->date(), Dates::ToDate(45000));
-  EXPECT_EQ(w.dtYXStart->text().trimmed(), "") << "no validity period stored";
+  EXPECT_EQ(w.dtValidFrom->text().trimmed(), "") << "no validity period stored";
   EXPECT_DOUBLE_EQ(w.Record().validFrom, 0);
   EXPECT_EQ(w.listGrid->RowCount(), 1);
   EXPECT_EQ(w.listGrid->Text(0, w.listGrid->ColumnIndex("MapType")), "实景照片");
@@ -483,8 +483,8 @@ TEST_F(BillboardEditorTest, FormCommands) {
   EXPECT_DOUBLE_EQ(w.Record().areaCount, 0);
 
   w.SetForever();
-  EXPECT_EQ(w.dtYXStart->date(), QDate(2000, 1, 1));
-  EXPECT_EQ(w.dtYXEnd->date(), QDate(2099, 1, 1));
+  EXPECT_EQ(w.dtValidFrom->date(), QDate(2000, 1, 1));
+  EXPECT_EQ(w.dtValidTo->date(), QDate(2099, 1, 1));
 
   w.chkBuiltOn->setChecked(true);
   EXPECT_TRUE(w.dtBuiltOn->isEnabled());
@@ -505,17 +505,17 @@ TEST_F(BillboardEditorTest, ChoosersFillRegionAndSalesperson) {
   EXPECT_EQ(QStringList({w.EditProvince->text(), w.EditCity->text(), w.EditArea->text()}),
             QStringList({"四川省", "成都市", ""}));
   nav.chooseArea = [] { return QString(); };
-  w.cmdSelArea->click();
+  w.cmdChooseArea->click();
   EXPECT_EQ(w.EditProvince->text(), "四川省") << "nothing chosen changes nothing";
 
   nav.chooseStaff = [this](int* id, QString* name) {
-    *id = saler;
+    *id = salesperson;
     *name = QStringLiteral("张三");
     return true;
   };
-  w.cmdSelSaler->click();
-  EXPECT_EQ(w.EditSaler->text(), "张三");
-  EXPECT_EQ(w.SelSalerID, saler);
+  w.cmdChooseSalesperson->click();
+  EXPECT_EQ(w.EditSalesperson->text(), "张三");
+  EXPECT_EQ(w.chosenSalespersonId, salesperson);
   EXPECT_EQ(nav.calls, QStringList({"ChooseArea", "ChooseArea", "ChooseStaff"}));
   w.cmdCancel->click();
 }
@@ -524,17 +524,17 @@ TEST_F(BillboardEditorTest, SaveRefusesWithTheFieldFocusedThenSaves) {
   BillboardEditor w;
   w.SelClassCode = "0001";
   ASSERT_TRUE(w.ReadyData());
-  w.PageControl1->setCurrentIndex(1);
+  w.pages->setCurrentIndex(1);
   w.EditCode->setText("SC0001");
   w.EditAddress->setText("人民路1号");
   w.EditPrice->setText("0.00");
   EXPECT_FALSE(w.SaveData());
   EXPECT_EQ(prompt.LastText(), "请输入基本报价！");
-  EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+  EXPECT_EQ(w.pages->currentIndex(), 0);
   EXPECT_EQ(w.focusWidget(), w.EditPrice);
 
   w.EditPrice->setText("0.01");
-  w.cmbDRoute->setEditText("");
+  w.cmbRoute->setEditText("");
   ASSERT_TRUE(w.SaveData());
   EXPECT_GT(w.SelID, 0);
   EXPECT_EQ(App().lastSavedBillboardId, w.SelID);
@@ -574,8 +574,8 @@ TEST_F(BillboardEditorTest, CustomColumnSettingsLabelAndEnableTheBoxes) {
   ASSERT_TRUE(s.found);
   BillboardEditor none;
   ASSERT_TRUE(none.ReadyData());
-  for (QLineEdit* e : none.EditSelf) EXPECT_FALSE(e->isEnabled());
-  EXPECT_FALSE(none.Panel1->isVisibleTo(&none));
+  for (QLineEdit* e : none.EditCustom) EXPECT_FALSE(e->isEnabled());
+  EXPECT_FALSE(none.customPanel1->isVisibleTo(&none));
 
   s.field[2] = {true, QStringLiteral("业主"), QStringLiteral("80")};
   s.field[19] = {true, QStringLiteral("电表户号"), QStringLiteral("")};
@@ -583,15 +583,15 @@ TEST_F(BillboardEditorTest, CustomColumnSettingsLabelAndEnableTheBoxes) {
   ASSERT_TRUE(CustomColumnStore(f.Dm()).Save(&s, &error));
   BillboardEditor some;
   ASSERT_TRUE(some.ReadyData());
-  EXPECT_TRUE(some.EditSelf[2]->isEnabled());
-  EXPECT_EQ(some.lblSelf[2]->text(), "业主");
-  EXPECT_TRUE(some.EditSelf[19]->isEnabled());
-  EXPECT_EQ(some.lblSelf[19]->text(), "电表户号");
-  EXPECT_FALSE(some.EditSelf[0]->isEnabled());
-  EXPECT_TRUE(some.Panel2->isVisibleTo(&some));
+  EXPECT_TRUE(some.EditCustom[2]->isEnabled());
+  EXPECT_EQ(some.lblCustom[2]->text(), "业主");
+  EXPECT_TRUE(some.EditCustom[19]->isEnabled());
+  EXPECT_EQ(some.lblCustom[19]->text(), "电表户号");
+  EXPECT_FALSE(some.EditCustom[0]->isEnabled());
+  EXPECT_TRUE(some.customPanel2->isVisibleTo(&some));
   EXPECT_EQ(some.width() - none.width(), 290);
 
-  some.EditSelf[2]->setText("王业主");
+  some.EditCustom[2]->setText("王业主");
   some.EditCode->setText("SC0001");
   some.EditAddress->setText("人民路");
   some.EditPrice->setText("10");
@@ -637,7 +637,7 @@ TEST_F(BillboardEditorTest, Screenshots) {
   ASSERT_TRUE(w.ReadyData());
   w.show();
   EXPECT_TRUE(w.grab().save("/tmp/bedit-edit-page1.png"));
-  w.PageControl1->setCurrentIndex(1);
+  w.pages->setCurrentIndex(1);
   w.listGrid->SetCurrentRow(0);
   EXPECT_TRUE(w.grab().save("/tmp/bedit-edit-page2.png"));
   w.cmdCancel->click();

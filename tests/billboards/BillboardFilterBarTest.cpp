@@ -39,7 +39,7 @@ TEST_F(BillboardFilterBarTest, EachBoxFillsItsOwnField) {
                           {Box::Position, "方位"},
                           {Box::Route, "线路"},
                           {Box::Area, "区域"},
-                          {Box::Saler, "业务员"},
+                          {Box::Salesperson, "业务员"},
                           {Box::Client, "顾客"},
                           {Box::UseStu, "停用状态"},
                           {Box::Reserve, "预留"},
@@ -53,14 +53,14 @@ TEST_F(BillboardFilterBarTest, EachBoxFillsItsOwnField) {
   bar.position->setEditText("po");
   bar.route->setEditText("ro");
   bar.area->setEditText("ar");
-  bar.saler->setText("sa");
+  bar.salesperson->setText("sa");
   bar.client->setText("cl");
   bar.enabledState->setCurrentIndex(BillboardList::UseAll);
   bar.reserve->setCurrentIndex(BillboardStatus::ReserveOnly);
   bar.state->setCurrentIndex(BillboardStatus::StatePublishing);
   const BillboardFilter f = bar.Filter();
-  const QStringList got{f.code,     f.addressOrName, f.place, f.type,  f.style, f.size,
-                        f.position, f.route,         f.area,  f.saler, f.client};
+  const QStringList got{f.code,     f.addressOrName, f.place, f.type,        f.style, f.size,
+                        f.position, f.route,         f.area,  f.salesperson, f.client};
   EXPECT_EQ(got, QStringList({"c", "an", "pl", "ty", "st", "si", "po", "ro", "ar", "sa", "cl"}));
   EXPECT_EQ(f.enabledState, BillboardList::UseAll);
   EXPECT_EQ(f.reserve, BillboardStatus::ReserveOnly);
@@ -76,7 +76,7 @@ TEST_F(BillboardFilterBarTest, EachBoxFillsItsOwnField) {
 }
 
 TEST_F(BillboardFilterBarTest, TypedTextAndChosenNamesRunTheQuery) {
-  BillboardFilterBar bar({{Box::Code, "编码"}, {Box::Type, "类型"}, {Box::Saler, "业务员"}});
+  BillboardFilterBar bar({{Box::Code, "编码"}, {Box::Type, "类型"}, {Box::Salesperson, "业务员"}});
   int runs = 0;
   QObject::connect(&bar, &BillboardFilterBar::Changed, [&] { ++runs; });
   Q_EMIT bar.code->returnPressed();
@@ -86,13 +86,13 @@ TEST_F(BillboardFilterBarTest, TypedTextAndChosenNamesRunTheQuery) {
     *name = "王五";
     return true;
   };
-  bar.saler->Button()->click();
-  EXPECT_EQ(bar.saler->text(), "王五");
+  bar.salesperson->Button()->click();
+  EXPECT_EQ(bar.salesperson->text(), "王五");
   EXPECT_EQ(runs, 3);
   // Leaving the chooser without a choice keeps the box and runs nothing.
   nav.chooseStaff = [](int*, QString*) { return false; };
-  bar.ChooseSaler();
-  EXPECT_EQ(bar.saler->text(), "王五");
+  bar.ChooseSalesperson();
+  EXPECT_EQ(bar.salesperson->text(), "王五");
   EXPECT_EQ(runs, 3);
 }
 

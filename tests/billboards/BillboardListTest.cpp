@@ -202,9 +202,10 @@ TEST_F(BillboardListTest, ReservationFilter) {
 }
 
 TEST_F(BillboardListTest, SalesPersonAndPositionBindingNames) {
-  const int saler = static_cast<int>(f.Insert("insert into TEmployee (Name) values ('王五')"));
+  const int salesperson =
+      static_cast<int>(f.Insert("insert into TEmployee (Name) values ('王五')"));
   const int target = Board("T", {{"Address", "目标地址"}});
-  Board("B", {{"SalerID", saler}, {"PosBandID", target}});
+  Board("B", {{"SalerID", salesperson}, {"PosBandID", target}});
   EXPECT_EQ(Row("B")["SalerName"].toString(), "王五");
   EXPECT_EQ(Row("B")["PosBandName"].toString(), "目标地址");
   EXPECT_TRUE(Row("T")["PosBandName"].isNull());

@@ -76,9 +76,11 @@ TEST_F(BillboardStatusListTest, TextFiltersAreContainsMatchesOnBoundText) {
       {"position", with([](Filters& f) { f.position = "西"; }), {"HZ002"}},
       {"route", with([](Filters& f) { f.route = "2号"; }), {"HZ002"}},
       {"size", with([](Filters& f) { f.size = "6x3"; }), {"HZ001"}},
-      {"salesperson name contains", with([](Filters& f) { f.saler = "张三"; }), {"A50%", "HZ001"}},
-      {"salesperson", with([](Filters& f) { f.saler = "李"; }), {"HZ002"}},
-      {"salesperson hostile", with([](Filters& f) { f.saler = "%' or '1'='1"; }), {}},
+      {"salesperson name contains",
+       with([](Filters& f) { f.salesperson = "张三"; }),
+       {"A50%", "HZ001"}},
+      {"salesperson", with([](Filters& f) { f.salesperson = "李"; }), {"HZ002"}},
+      {"salesperson hostile", with([](Filters& f) { f.salesperson = "%' or '1'='1"; }), {}},
       {"combined with and",
        with([](Filters& f) {
          f.code = "HZ";

@@ -206,10 +206,10 @@ TEST_F(BillboardStatusWindowTest, FilterBoxesAndChoosersRunTheQuery) {
 
   // A salesperson picked in the staff chooser (double-click on the box).
   chosenName = "张三";
-  QTest::mouseDClick(w->EditSaler, Qt::LeftButton);
-  EXPECT_EQ(w->EditSaler->text(), "张三");
+  QTest::mouseDClick(w->EditSalesperson, Qt::LeftButton);
+  EXPECT_EQ(w->EditSalesperson->text(), "张三");
   EXPECT_EQ(ShownCodes(*w), QStringList{"A1"});
-  w->EditSaler->clear();
+  w->EditSalesperson->clear();
 
   // The client box offers the client chooser (button or double-click).
   chosenName = "杭州娃哈哈";

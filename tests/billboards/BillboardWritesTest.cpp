@@ -197,11 +197,11 @@ TEST_F(BillboardWritesTest, BatchDeleteSkipsBoardsUsedInContracts) {
   EXPECT_EQ(f.Value("select group_concat(GGPCode) from TGGP"), "USED");
 }
 
-TEST_F(BillboardWritesTest, ClassSalerBindingAndSelectionFlags) {
+TEST_F(BillboardWritesTest, ClassSalespersonBindingAndSelectionFlags) {
   const int a = Board("A"), b = Board("B");
   EXPECT_EQ(BillboardStore(f.Dm()).SetClass({a, b}, "00020001").written, 2);
   EXPECT_EQ(Field(b, "ClassCode"), "00020001");
-  EXPECT_EQ(BillboardStore(f.Dm()).SetSaler({b}, 7).written, 1);
+  EXPECT_EQ(BillboardStore(f.Dm()).SetSalesperson({b}, 7).written, 1);
   EXPECT_EQ(Field(a, "SalerID"), "0");
   EXPECT_EQ(Field(b, "SalerID"), "7");
   EXPECT_TRUE(BillboardStore(f.Dm()).SetPositionBinding(a, a));  // bound to itself is allowed

@@ -49,8 +49,8 @@ class BillboardsWindowTest : public BillboardsFixture {
       return !chosenClass.isEmpty();
     };
     nav.chooseStaff = [this](int* id, QString*) {
-      *id = chosenSaler;
-      return chosenSaler != 0;
+      *id = chosenSalesperson;
+      return chosenSalesperson != 0;
     };
     nav.chooseArea = [this] { return chosenArea; };
     nav.chooseOneBillboard = [this](int* id, QString*, QString*) {
@@ -99,7 +99,7 @@ class BillboardsWindowTest : public BillboardsFixture {
   Asked asked;
   int editSaves = 0;
   QString chosenClass;
-  int chosenSaler = 0;
+  int chosenSalesperson = 0;
   QString chosenArea;
   int chosenBoard = 0;
 };
@@ -127,7 +127,7 @@ TEST_F(BillboardsWindowTest, ModesShowTheirControls) {
     EXPECT_EQ(w->grpSelected->isVisibleTo(w.get()), c.collected);
     EXPECT_EQ(w->actAddSelection->isVisible(), c.collected);
     EXPECT_EQ(w->cmbState->currentIndex(), c.state);
-    EXPECT_FALSE(w->cmdSaler->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->cmdSalesperson->isVisibleTo(w.get()));
     EXPECT_EQ(w->windowTitle(), "管理广告位");
   }
 }
@@ -348,9 +348,10 @@ TEST_F(BillboardsWindowTest, BatchChangesAskFirstThenWriteTheHighlightedRows) {
   EXPECT_EQ(ListedCodes(*w), QStringList{"A"});
 }
 
-TEST_F(BillboardsWindowTest, ReclassifySalerBindingAndCodeRepair) {
+TEST_F(BillboardsWindowTest, ReclassifySalespersonBindingAndCodeRepair) {
   const int a = Board("A", {{"Address", "甲地"}}), b = Board("B"), c = Board("C");
-  const int saler = static_cast<int>(f.Insert("insert into TEmployee (Name) values ('李四')"));
+  const int salesperson =
+      static_cast<int>(f.Insert("insert into TEmployee (Name) values ('李四')"));
   auto w = Open();
   Highlight(*w, {"A", "B"});
   chosenClass = "0002";
@@ -362,8 +363,8 @@ TEST_F(BillboardsWindowTest, ReclassifySalerBindingAndCodeRepair) {
 
   SelectClass(*w, "");
   Highlight(*w, {"B", "C"});
-  chosenSaler = saler;
-  w->AssignSaler();
+  chosenSalesperson = salesperson;
+  w->AssignSalesperson();
   EXPECT_EQ(w->listGrid->Value(w->listGrid->CurrentRow(), "SalerName").toString(), "李四");
   EXPECT_EQ(Field(a, "SalerID"), "0");
 

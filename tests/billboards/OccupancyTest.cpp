@@ -27,10 +27,10 @@ class OccupancyTest : public ::testing::Test {
   void SetUp() override { Dates::SetClockOverride(kNow); }
   void TearDown() override { Dates::SetClockOverride({}); }
 
-  int Board(const QVariant& sonPosCount = 1, int enabledState = 1) {
+  int Board(const QVariant& subPositionCount = 1, int enabledState = 1) {
     return static_cast<int>(
         f.Insert("insert into TGGP (GGPCode, Address, SonPosCount, UseStu) values (?, ?, ?, ?)",
-                 {QStringLiteral("A%1").arg(++boards_), QStringLiteral("人民路"), sonPosCount,
+                 {QStringLiteral("A%1").arg(++boards_), QStringLiteral("人民路"), subPositionCount,
                   enabledState}));
   }
   int Contract(double start, double end, const QString& billId = {}) {
@@ -79,16 +79,16 @@ TEST_F(OccupancyTest, SubPositionsPartlyBooked) {
   Book(b, Day(-5), Day(5));
   Book(b, Day(-1), Day(30));
   auto c = CountsOf(b);
-  EXPECT_EQ(c.fbCount, 2);
-  EXPECT_EQ(c.kxCount, 1);
+  EXPECT_EQ(c.publishingCount, 2);
+  EXPECT_EQ(c.freeCount, 1);
   EXPECT_EQ(c.state, State::Publishing);
   EXPECT_TRUE(c.HasFreeSubPosition());  // still listed under "空闲"
   EXPECT_TRUE(c.IsIdleAlarm());
 
   Book(b, Day(-2), Day(2));
   c = CountsOf(b);
-  EXPECT_EQ(c.fbCount, 3);
-  EXPECT_EQ(c.kxCount, 0);
+  EXPECT_EQ(c.publishingCount, 3);
+  EXPECT_EQ(c.freeCount, 0);
   EXPECT_FALSE(c.HasFreeSubPosition());
   EXPECT_FALSE(c.IsIdleAlarm());
 }
@@ -117,10 +117,10 @@ TEST_F(OccupancyTest, PeriodAgainstTheCurrentMoment) {
     const int b = Board(1);
     Book(b, k.start, k.end);
     const auto c = CountsOf(b);
-    EXPECT_EQ(c.fbCount, k.fb);
-    EXPECT_EQ(c.fbLines, k.fb);
-    EXPECT_EQ(c.ydCount, k.yd);
-    EXPECT_EQ(c.kxCount, 1 - k.fb);
+    EXPECT_EQ(c.publishingCount, k.fb);
+    EXPECT_EQ(c.publishingLines, k.fb);
+    EXPECT_EQ(c.bookedCount, k.yd);
+    EXPECT_EQ(c.freeCount, 1 - k.fb);
     EXPECT_EQ(c.state, k.state);
     EXPECT_EQ(Occupancy::StateText(c.state), k.state == State::Publishing ? "发布中"
                                              : k.state == State::Booked   ? "预定"
@@ -136,11 +136,11 @@ TEST_F(OccupancyTest, CurrentAndFutureContractsAndLineCounts) {
   Line(future, b, 1, /*isZS=*/1);  // a gift line books like any other
   const auto c = CountsOf(b);
   EXPECT_EQ(c.state, State::Publishing);
-  EXPECT_EQ(c.fbCount, 2);
-  EXPECT_EQ(c.fbLines, 1);  // the map counts lines
-  EXPECT_EQ(c.ydCount, 2);
-  EXPECT_EQ(c.ydLines, 2);
-  EXPECT_EQ(c.kxCount, 0);
+  EXPECT_EQ(c.publishingCount, 2);
+  EXPECT_EQ(c.publishingLines, 1);  // the map counts lines
+  EXPECT_EQ(c.bookedCount, 2);
+  EXPECT_EQ(c.bookedLines, 2);
+  EXPECT_EQ(c.freeCount, 0);
 }
 
 // Imported boards may carry IDs far above the others; their lines must still
@@ -156,17 +156,17 @@ TEST_F(OccupancyTest, SparseBoardIdsAndDeletedBoards) {
   Reserve(far, Day(5));
   Book(4999999, Day(-1), Day(1));  // no such board
   const auto farCounts = CountsOf(far);
-  EXPECT_EQ(farCounts.fbCount, 2);
-  EXPECT_EQ(farCounts.ydCount, 1);
+  EXPECT_EQ(farCounts.publishingCount, 2);
+  EXPECT_EQ(farCounts.bookedCount, 1);
   EXPECT_TRUE(farCounts.reserved);
-  EXPECT_EQ(CountsOf(near).fbCount, 1);
+  EXPECT_EQ(CountsOf(near).publishingCount, 1);
 }
 
 TEST_F(OccupancyTest, OverbookingGoesNegative) {
   const int b = Board(1);
   Book(b, Day(-3), Day(3));
   Book(b, Day(-1), Day(1));
-  EXPECT_EQ(CountsOf(b).kxCount, -1);
+  EXPECT_EQ(CountsOf(b).freeCount, -1);
 }
 
 TEST_F(OccupancyTest, IdleAlarmSet) {
@@ -185,16 +185,16 @@ TEST_F(OccupancyTest, IdleAlarmSet) {
   const auto status = Occupancy::CurrentStatus(f.Db());
   ASSERT_TRUE(status.ok);
   std::vector<int> idle;
-  for (const auto& c : Occupancy::IdleBoards(status)) idle.push_back(c.ggpId);
+  for (const auto& c : Occupancy::IdleBoards(status)) idle.push_back(c.billboardId);
   EXPECT_EQ(idle, std::vector<int>({partly, onlyTomorrow, neverBooked}));
-  EXPECT_EQ(status.Find(partly)->fbCount, 2);
-  EXPECT_EQ(status.Find(emptyCount)->kxCount, 0);
+  EXPECT_EQ(status.Find(partly)->publishingCount, 2);
+  EXPECT_EQ(status.Find(emptyCount)->freeCount, 0);
   EXPECT_EQ(status.Find(zeroPositions)->state, State::Free);
   // Disabled boards keep their counts; the lists leave them out.
   EXPECT_FALSE(status.Find(disabled)->IsEnabled());
   EXPECT_TRUE(status.Find(disabled)->HasFreeSubPosition());
   EXPECT_FALSE(status.Find(suspended)->IsEnabled());
-  EXPECT_EQ(status.Find(full)->kxCount, 0);
+  EXPECT_EQ(status.Find(full)->freeCount, 0);
 }
 
 TEST_F(OccupancyTest, Reservations) {
@@ -345,7 +345,7 @@ TEST_F(OccupancyTest, ConflictCheck) {
     for (const Other& o : k.others)
       ids.push_back(Book(b, Day(o.start, QTime(10, 0)), Day(o.end, QTime(10, 0)), o.sonPos));
     Occupancy::ConflictQuery q;
-    q.ggpId = b;
+    q.billboardId = b;
     q.first = kToday;
     q.last = kToday.addDays(9);
     q.wantedSonPos = k.wanted;
@@ -365,7 +365,7 @@ TEST_F(OccupancyTest, ConflictCheckExcludesTheEditedContractAndTakesAReversedPer
   const int own = Book(b, Day(0), Day(9));
   const int other = Book(b, Day(9, QTime(23, 0)), Day(12));  // its first day is the last day
   Occupancy::ConflictQuery q;
-  q.ggpId = b;
+  q.billboardId = b;
   q.first = kToday.addDays(9);
   q.last = kToday;
   q.ownContractId = own;
@@ -381,9 +381,9 @@ TEST_F(OccupancyTest, ConflictCheckNeedsABoardWithASubPositionCount) {
   Occupancy::ConflictQuery q;
   q.first = kToday;
   q.last = kToday;
-  q.ggpId = Board(QVariant());
+  q.billboardId = Board(QVariant());
   EXPECT_FALSE(Occupancy::CheckUse(f.Db(), q).ok);
-  q.ggpId = 999;
+  q.billboardId = 999;
   EXPECT_FALSE(Occupancy::CheckUse(f.Db(), q).ok);
 }
 
@@ -393,7 +393,7 @@ TEST_F(OccupancyTest, ConflictTexts) {
   const int c = Contract(Day(-2, QTime(8, 0)), Day(3, QTime(8, 0)), "C202612010002");
   Line(c, b);
   Occupancy::ConflictQuery q;
-  q.ggpId = b;
+  q.billboardId = b;
   q.first = kToday;
   q.last = kToday.addDays(30);
   const auto r = Occupancy::CheckUse(f.Db(), q);
@@ -483,10 +483,10 @@ TEST_F(OccupancyOnDemoData, CountsMatchThePerBoardRules) {
   while (q.next()) {
     const auto* c = status.Find(q.value(0).toInt());
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->fbCount, q.value(2).toInt());
-    EXPECT_EQ(c->ydCount, q.value(3).toInt());
-    EXPECT_EQ(c->fbLines, q.value(4).toInt());
-    EXPECT_EQ(c->kxCount, q.value(1).toInt() - q.value(2).toInt());
+    EXPECT_EQ(c->publishingCount, q.value(2).toInt());
+    EXPECT_EQ(c->bookedCount, q.value(3).toInt());
+    EXPECT_EQ(c->publishingLines, q.value(4).toInt());
+    EXPECT_EQ(c->freeCount, q.value(1).toInt() - q.value(2).toInt());
     EXPECT_EQ(c->reserved, q.value(5).toBool());
     ++states[static_cast<int>(c->state)];
   }
@@ -537,7 +537,7 @@ TEST_F(OccupancyOnDemoData, ConflictCheckAgreesWithTheDays) {
   const auto grid = Occupancy::DailyOccupancy(folder_->Db(), from, to);
   const auto status = Occupancy::CurrentStatus(folder_->Db());
   std::vector<Occupancy::BoardDemand> demands;
-  for (const auto& board : status.boards) demands.push_back({board.ggpId, 1});
+  for (const auto& board : status.boards) demands.push_back({board.billboardId, 1});
   const auto all = Occupancy::CheckUseAll(folder_->Db(), from, to, 0, demands);
   ASSERT_TRUE(all.ok);
   ASSERT_EQ(all.boards.size(), status.boards.size());
@@ -546,17 +546,17 @@ TEST_F(OccupancyOnDemoData, ConflictCheckAgreesWithTheDays) {
   for (const auto& board : status.boards) {
     const auto& inOnePass = all.boards[index++];
     Occupancy::ConflictQuery q;
-    q.ggpId = board.ggpId;
+    q.billboardId = board.billboardId;
     q.first = from;
     q.last = to;
     const auto r = Occupancy::CheckUse(folder_->Db(), q);
     ASSERT_TRUE(r.ok);
     bool full = false;
     for (int d = 0; d < grid.days; ++d)
-      full = full || grid.At(board.ggpId, d) + 1 > board.sonPosCount;
-    const bool anyBooking = !grid.Row(board.ggpId).empty();
-    EXPECT_EQ(r.HasConflict(), full && anyBooking) << board.ggpId;
-    EXPECT_EQ(inOnePass.conflicts.size(), r.conflicts.size()) << board.ggpId;
+      full = full || grid.At(board.billboardId, d) + 1 > board.subPositionCount;
+    const bool anyBooking = !grid.Row(board.billboardId).empty();
+    EXPECT_EQ(r.HasConflict(), full && anyBooking) << board.billboardId;
+    EXPECT_EQ(inOnePass.conflicts.size(), r.conflicts.size()) << board.billboardId;
     conflicts += r.HasConflict() ? 1 : 0;
   }
   EXPECT_GT(conflicts, 0);

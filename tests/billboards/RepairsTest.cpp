@@ -431,8 +431,8 @@ class RepairsWindowTest : public RepairsTest {
   };
   void SetUp() override {
     RepairsTest::SetUp();
-    nav.editBillboard = [this](int ggpId, const QString&, int) {
-      ggpOpened = ggpId;
+    nav.editBillboard = [this](int billboardId, const QString&, int) {
+      billboardOpened = billboardId;
       return false;
     };
   }
@@ -442,7 +442,7 @@ class RepairsWindowTest : public RepairsTest {
     return out;
   }
   std::vector<EditCall> calls;
-  int ggpOpened = 0;
+  int billboardOpened = 0;
 };
 
 TEST_F(RepairsWindowTest, OpenedForABillboardListsItsRecentRepairsUntilThePeriodIsUnticked) {
@@ -492,7 +492,7 @@ TEST_F(RepairsWindowTest, CommandsOpenTheEditorWithTheRightInputs) {
             (std::tuple{id, QString("A01"), 0}));
   EXPECT_EQ(calls[3].id, id);
   w.cmdBillboard->click();
-  EXPECT_EQ(ggpOpened, a010);
+  EXPECT_EQ(billboardOpened, a010);
 }
 
 TEST_F(RepairsWindowTest, ASavedRepairIsShownAndBecomesCurrent) {

@@ -75,16 +75,16 @@ class ScheduleChartTest : public ::testing::Test {
   void SetUp() override { Dates::SetClockOverride(kNow); }
   void TearDown() override { Dates::SetClockOverride({}); }
 
-  int Board(int sonPosCount = 3) {
+  int Board(int subPositionCount = 3) {
     return static_cast<int>(
         f.Insert("insert into TGGP (GGPCode, Address, AreaClass, SonPosCount) values (?, ?, ?, ?)",
-                 {"A01", "文三路与学院路口东北角", "西湖区", sonPosCount}));
+                 {"A01", "文三路与学院路口东北角", "西湖区", subPositionCount}));
   }
   int Contract(int board, const QString& billId, double start, double end, int lines = 1) {
     const int c = static_cast<int>(f.Insert(
         "insert into TContract (BillID, BillType, RecDate, ClientID, SalerID, PubStart, PubEnd, "
         "PubContent, Total) values (?, 0, ?, ?, ?, ?, ?, ?, ?)",
-        {billId, Day(-30, 9), client, saler, start, end, "春季促销", 12500.5}));
+        {billId, Day(-30, 9), client, salesperson, start, end, "春季促销", 12500.5}));
     for (int i = 0; i < lines; ++i)
       f.Exec("insert into TContractDetail (MainID, GGPID, UseSonPos) values (?, ?, 1)", {c, board});
     return c;
@@ -105,12 +105,13 @@ class ScheduleChartTest : public ::testing::Test {
 
   void SetUpPeople() {
     client = static_cast<int>(f.Insert("insert into TBuy (Name) values ('杭州西溪文化传媒')"));
-    saler = static_cast<int>(f.Insert("insert into TEmployee (Name, Code) values ('李明', 'LM')"));
+    salesperson =
+        static_cast<int>(f.Insert("insert into TEmployee (Name, Code) values ('李明', 'LM')"));
   }
 
   TempAppFolder f;
   ScriptedPrompter prompter;
-  int client = 0, saler = 0;
+  int client = 0, salesperson = 0;
 };
 
 TEST_F(ScheduleChartTest, ListsEveryContractAndDrawsTheOnesInReachOnConsecutiveRows) {

@@ -89,7 +89,7 @@ TEST_F(IdleAlarmsTest, FiltersAndReservation) {
       {"size", with([](Filters& fl) { fl.size = "6x"; }), {"HZ1"}},
       {"position", with([](Filters& fl) { fl.position = "东"; }), {"HZ1"}},
       {"route", with([](Filters& fl) { fl.route = "2号"; }), {"HZ2"}},
-      {"salesperson", with([](Filters& fl) { fl.saler = "张"; }), {"HZ1"}},
+      {"salesperson", with([](Filters& fl) { fl.salesperson = "张"; }), {"HZ1"}},
       {"without reserved", with([](Filters& fl) { fl.reserve = 1; }), {"HZ2", "R50%", "HZ1"}},
       {"reserved only", with([](Filters& fl) { fl.reserve = 2; }), {"R_1"}},
   };
@@ -151,8 +151,8 @@ TEST_F(IdleAlarmsTest, WindowShowsCountsAndFooters) {
     *name = "李四";
     return true;
   };
-  w.EditSaler->Button()->click();
-  EXPECT_EQ(w.EditSaler->text(), "李四");
+  w.EditSalesperson->Button()->click();
+  EXPECT_EQ(w.EditSalesperson->text(), "李四");
   EXPECT_EQ(g->RowCount(), 0);
 }
 

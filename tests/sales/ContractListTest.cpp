@@ -18,11 +18,11 @@ namespace {
 class ContractListTest : public ContractFixture {
  protected:
   int Contract(const QString& billId, double recDate, const QVariantList& receipts = {},
-               int saler = 0, int client = 0, int billType = 0) {
+               int salesperson = 0, int client = 0, int billType = 0) {
     const int id = static_cast<int>(f.Insert(
         "insert into TContract (BillID, BillType, ClientID, SalerID, RecDate, Total, FinStu, "
         "TrueContractNo) values (?, ?, ?, ?, ?, 10000, 0, ?)",
-        {billId, billType, client ? client : client_, saler ? saler : saler_, recDate,
+        {billId, billType, client ? client : client_, salesperson ? salesperson : saler_, recDate,
          "工商" + billId}));
     for (const QVariant& r : receipts)
       f.Exec("insert into TContractHK (BillID, MainBillID, HKTotal) values (?, ?, ?)",
