@@ -6,6 +6,7 @@ void RegisterMaintenanceCommands();
 void RegisterMasterDataCommands();
 void RegisterBillboardCommands();
 void RegisterRemindersCommands();
+void RegisterDailySummaryCommand();
 void RegisterSalesCommands();
 void RegisterLeasingCommands();
 void RegisterProductionCommands();
@@ -19,6 +20,7 @@ void RegisterProgramCommands() {
   RegisterMasterDataCommands();
   RegisterBillboardCommands();
   RegisterRemindersCommands();
+  RegisterDailySummaryCommand();
   RegisterSalesCommands();
   RegisterLeasingCommands();
   RegisterProductionCommands();
