@@ -358,6 +358,26 @@ bool ContractStore::ReadSchedule(int contractId, std::vector<ScheduleItem>* item
   return true;
 }
 
+bool ContractStore::WriteSchedule(int contractId, const QString& billId,
+                                  std::vector<ScheduleItem>* schedule, const QList<int>& removed,
+                                  QString* error) {
+  if (!DeleteOwnRows(db_, "TContractDetailSK", removed, contractId, error)) return false;
+  for (ScheduleItem& s : *schedule) {
+    if (s.id <= 0) {
+      if (!InsertRow(db_, QStringLiteral("TContractDetailSK"),
+                     ScheduleColumns(s, contractId, billId), &s.id, error))
+        return false;
+    } else if (s.changed) {
+      if (!UpdateRow(db_, QStringLiteral("TContractDetailSK"), s.id,
+                     ScheduleColumns(s, contractId, billId), error))
+        return false;
+    }
+  }
+  // Every agreed instalment carries the record's number.
+  return db_.Execute(QStringLiteral("update TContractDetailSK set BillID = ? where MainID = ?"),
+                     {billId, contractId}, error);
+}
+
 bool ContractStore::ReadAttachments(int contractId, std::vector<ContractAttachment>* attachments,
                                     QString* error) const {
   attachments->clear();
@@ -475,22 +495,7 @@ ContractStore::SaveResult ContractStore::Save(ContractContent* content,
     }
   }
 
-  if (!DeleteOwnRows(db_, "TContractDetailSK", c.removedSchedule, h.id, error)) return result;
-  for (ScheduleItem& s : c.schedule) {
-    if (s.id <= 0) {
-      if (!InsertRow(db_, QStringLiteral("TContractDetailSK"), ScheduleColumns(s, h.id, h.billId),
-                     &s.id, error))
-        return result;
-    } else if (s.changed) {
-      if (!UpdateRow(db_, QStringLiteral("TContractDetailSK"), s.id,
-                     ScheduleColumns(s, h.id, h.billId), error))
-        return result;
-    }
-  }
-  // Every agreed instalment carries the contract's number.
-  if (!db_.Execute(QStringLiteral("update TContractDetailSK set BillID = ? where MainID = ?"),
-                   {h.billId, h.id}, error))
-    return result;
+  if (!WriteSchedule(h.id, h.billId, &c.schedule, c.removedSchedule, error)) return result;
 
   if (!DeleteOwnRows(db_, "TContractFJ", c.removedAttachments, h.id, error)) return result;
   for (ContractAttachment& a : c.attachments)

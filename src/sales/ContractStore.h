@@ -88,6 +88,13 @@ class ContractStore {
   // it was.
   SaveResult Save(ContractContent* content, const QString& billTemplate);
 
+  // The schedule part of a save, shared with production orders (the same
+  // table): run inside the caller's transaction. Deletes the removed rows that
+  // belong to the record, inserts new items (their IDs set), updates changed
+  // ones and gives every row of the record its number.
+  bool WriteSchedule(int contractId, const QString& billId, std::vector<ScheduleItem>* schedule,
+                     const QList<int>& removed, QString* error);
+
   enum class DeleteOutcome { Deleted, Finished, Gone, NotSalesContract, Failed };
   // Deletes the sales contract with everything that belongs to it, in one
   // transaction: receipts, lines, schedule, attachment rows, picture changes
