@@ -36,6 +36,12 @@ const std::vector<Entry>& Entries() {
       // production
       {"TProvider", Ref("TWXDetail", "ProvID", "制作明细")},
       {"TProvider", Ref("TWXDetail", "WJGProvID", "制作明细")},
+      {"TEmployee", Ref("TWXDetail", "SJRID", "制作明细")},
+      {"TEmployee", Ref("TWXDetail", "GKYZRID", "制作明细")},
+      {"TEmployee", Ref("TWXDetail", "JGRID", "制作明细")},
+      {"TEmployee", Ref("TWXDetail", "HQZZRID", "制作明细")},
+      {"TEmployee", Ref("TWXDetail", "SHRKRID", "制作明细")},
+      {"TEmployee", Ref("TWXDetail", "SHAZRID", "制作明细")},
   };
   return entries;
 }

@@ -19,7 +19,10 @@
 #include "masterdata/ClientsWindow.h"
 #include "masterdata/StaffWindow.h"
 #include "masterdata/SuppliersWindow.h"
+#include "production/ProductionOrderEditor.h"
+#include "production/ProductionStore.h"
 #include "sales/ContractEditor.h"
+#include "sales/ContractsWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/ShoppingCart.h"
 
@@ -40,6 +43,7 @@ bool ProgramNavigator::Offered(Destination d) const {
     case Destination::Contracts:
     case Destination::Leases:
     case Destination::Import:
+    case Destination::Production:
       return true;
     case Destination::Cart:
       return Cart() != nullptr;
@@ -95,9 +99,37 @@ bool ProgramNavigator::ChooseSupplier(QWidget* parent, int* id, QString* name) {
 
 QString ProgramNavigator::ChooseArea(QWidget* parent) { return ::ChooseArea(parent); }
 
-bool ProgramNavigator::EditContract(QWidget* parent, int id) { return ::EditContract(parent, id); }
+ProgramNavigator::ContractEditorKind ProgramNavigator::EditorFor(int contractId) {
+  if (!Db() || contractId <= 0) return ContractEditorKind::SalesContract;
+  const std::optional<int> type = ProductionStore(*Db()).BillTypeOf(contractId);
+  return type == ContractHeader::kProductionOrder ? ContractEditorKind::ProductionOrder
+                                                  : ContractEditorKind::SalesContract;
+}
 
-void ProgramNavigator::ViewContract(QWidget* parent, int id) { ::ViewContract(parent, id); }
+bool ProgramNavigator::EditContract(QWidget* parent, int id) {
+  if (EditorFor(id) == ContractEditorKind::ProductionOrder)
+    return ::EditProductionOrder(parent, id);
+  return ::EditContract(parent, id);
+}
+
+void ProgramNavigator::ViewContract(QWidget* parent, int id) {
+  if (EditorFor(id) == ContractEditorKind::ProductionOrder)
+    ::ViewProductionOrder(parent, id);
+  else
+    ::ViewContract(parent, id);
+}
+
+bool ProgramNavigator::ChooseContract(QWidget* parent, QString* billId) {
+  return SelectContract(parent, billId);
+}
+
+bool ProgramNavigator::EditProductionOrder(QWidget* parent, int id) {
+  return ::EditProductionOrder(parent, id);
+}
+
+void ProgramNavigator::ViewProductionOrder(QWidget* parent, int id) {
+  ::ViewProductionOrder(parent, id);
+}
 
 bool ProgramNavigator::NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds) {
   CartPanel* cart = Cart();

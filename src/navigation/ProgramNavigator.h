@@ -24,10 +24,18 @@ class ProgramNavigator final : public Navigator {
 
   bool EditContract(QWidget* parent, int id) override;
   void ViewContract(QWidget* parent, int id) override;
+  bool ChooseContract(QWidget* parent, QString* billId) override;
+  bool EditProductionOrder(QWidget* parent, int id) override;
+  void ViewProductionOrder(QWidget* parent, int id) override;
   bool NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds) override;
   void ShowLatestContract(QWidget* parent, int billboardId) override;
   bool EditLease(QWidget* parent, int id) override;
   void AddToCart(QWidget* parent, const QList<int>& billboardIds) override;
   void LocateOnMap(QWidget* parent, const QList<int>& billboardIds) override;
   bool ImportClients(QWidget* parent) override;
+
+  // The editor a record of TContract opens in, by its BillType. A record that
+  // is gone or cannot be read goes to the sales editor, which says so.
+  enum class ContractEditorKind { SalesContract, ProductionOrder };
+  static ContractEditorKind EditorFor(int contractId);
 };

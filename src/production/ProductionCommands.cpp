@@ -1,4 +1,10 @@
+#include "production/ProductionItemsWindow.h"
+#include "production/ProductionOrdersWindow.h"
 #include "shell/CommandRegistry.h"
 
 // The menu commands whose windows this subsystem provides.
-void RegisterProductionCommands() {}
+void RegisterProductionCommands() {
+  CommandRegistry::Register(QStringLiteral("制作开单"), [](QWidget*) { ShowProductionOrders(); });
+  CommandRegistry::Register(QStringLiteral("设计制作安排与跟踪"),
+                            [](QWidget*) { ShowProductionItems(); });
+}

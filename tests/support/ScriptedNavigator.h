@@ -30,6 +30,8 @@ class ScriptedNavigator final : public Navigator {
   std::function<bool(const QList<int>&)> newContractWithBoards;
   std::function<bool(int id)> editLease;
   std::function<bool()> importClients;
+  std::function<bool(QString* billId)> chooseContract;
+  std::function<bool(int id)> editProductionOrder;
 
   bool Offered(Destination d) const override { return !offered || offered->contains(d); }
 
@@ -85,6 +87,17 @@ class ScriptedNavigator final : public Navigator {
   }
   void ViewContract(QWidget*, int id) override {
     calls << QStringLiteral("ViewContract(%1)").arg(id);
+  }
+  bool ChooseContract(QWidget*, QString* billId) override {
+    calls << QStringLiteral("ChooseContract");
+    return chooseContract && chooseContract(billId);
+  }
+  bool EditProductionOrder(QWidget*, int id) override {
+    calls << QStringLiteral("EditProductionOrder(%1)").arg(id);
+    return editProductionOrder && editProductionOrder(id);
+  }
+  void ViewProductionOrder(QWidget*, int id) override {
+    calls << QStringLiteral("ViewProductionOrder(%1)").arg(id);
   }
   bool NewContractWithBoards(QWidget*, const QList<int>& ids) override {
     calls << QStringLiteral("NewContractWithBoards(%1)").arg(ids.size());

@@ -19,6 +19,9 @@ class NoNavigator final : public Navigator {
   QString ChooseArea(QWidget*) override { return {}; }
   bool EditContract(QWidget*, int) override { return false; }
   void ViewContract(QWidget*, int) override {}
+  bool ChooseContract(QWidget*, QString*) override { return false; }
+  bool EditProductionOrder(QWidget*, int) override { return false; }
+  void ViewProductionOrder(QWidget*, int) override {}
   bool NewContractWithBoards(QWidget*, const QList<int>&) override { return false; }
   void ShowLatestContract(QWidget*, int) override {}
   bool EditLease(QWidget*, int) override { return false; }

@@ -58,14 +58,22 @@ class Navigator {
   virtual QString ChooseArea(QWidget* parent) = 0;
 
   // ---- sales and the rest (Offered() tells which exist)
+  // A record of TContract: sales contracts and production orders share the
+  // table, and each opens in the editor of its kind (BillType), so that a
+  // production order never reaches the sales editor.
   virtual bool EditContract(QWidget* parent, int id) = 0;
   virtual void ViewContract(QWidget* parent, int id) = 0;
+  // "选择合同信息": a sales contract's number.
+  virtual bool ChooseContract(QWidget* parent, QString* billId) = 0;
   // A new contract whose lines are these billboards.
   virtual bool NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds) = 0;
   // The newest contract that booked the billboard (view or edit).
   virtual void ShowLatestContract(QWidget* parent, int billboardId) = 0;
   // A lease contract; -1 starts a new one.
   virtual bool EditLease(QWidget* parent, int id) = 0;
+  // A production order; -1 starts a new one.
+  virtual bool EditProductionOrder(QWidget* parent, int id) = 0;
+  virtual void ViewProductionOrder(QWidget* parent, int id) = 0;
   virtual void AddToCart(QWidget* parent, const QList<int>& billboardIds) = 0;
   virtual void LocateOnMap(QWidget* parent, const QList<int>& billboardIds) = 0;
 
