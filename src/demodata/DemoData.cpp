@@ -36,6 +36,7 @@ Summary Generator::Run() {
   Prospects();
   Repairs();
   Leases();
+  ProductionOrders();
   return s_;
 }
 
@@ -104,7 +105,8 @@ QString Summary::Text() const {
   return QStringLiteral(
              "%1 billboards in %2 classes, %3 contracts with %4 lines, %5 instalments and %6 "
              "receipts, %7 clients and %8 prospects (%9 contacts), %10 reservations, %11 "
-             "repairs, %12 suppliers, %13 leases with %14 lines and %15 payments, %16 staff")
+             "repairs, %12 suppliers, %13 leases with %14 lines and %15 payments, %16 staff, "
+             "%17 production orders with %18 items")
       .arg(boards)
       .arg(classes)
       .arg(contracts)
@@ -120,7 +122,9 @@ QString Summary::Text() const {
       .arg(leases)
       .arg(leaseLines)
       .arg(leasePayments)
-      .arg(staff);
+      .arg(staff)
+      .arg(productionOrders)
+      .arg(productionItems);
 }
 
 Result Generate(Database& dm, const Options& options) {

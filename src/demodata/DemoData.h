@@ -40,6 +40,8 @@ struct Summary {
   int leaseLines = 0;
   int leaseInstalments = 0;
   int leasePayments = 0;
+  int productionOrders = 0;
+  int productionItems = 0;
 
   QString Text() const;  // one line for the console
 };

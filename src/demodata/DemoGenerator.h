@@ -554,6 +554,9 @@ class Generator {
   // Repairs in date order, so that the highest ID is a board's latest one.
   void Repairs();
   void Leases();
+  // Production orders of the last four months with their items at every
+  // stage (older items further on) and some collection schedules.
+  void ProductionOrders();
 
   // Which boards the company rents from site owners, and for how long; the
   // boards carry the lease period as their supply validity.

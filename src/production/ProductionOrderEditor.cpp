@@ -143,20 +143,20 @@ void ProductionOrderEditor::BuildItems(QWidget* box) {
   itemsGrid->setObjectName(QStringLiteral("itemsGrid"));
   itemsGrid->SetColumns({
       GridColumn("Index").Hidden(),
-      GridColumn("ItemTypeName", "项目类型", 90).FooterText(QStringLiteral("合计")),
+      GridColumn("ItemTypeName", "项目类型", 80).FooterText(QStringLiteral("合计")),
       GridColumn("ItemQuality", "成品/材质", 100).FooterCount(QStringLiteral("0条")),
-      GridColumn("Width", "宽(m)", 60).Format("0.00"),
-      GridColumn("Height", "高(m)", 60).Format("0.00"),
-      GridColumn("ItemStyle", "规格", 80),
-      GridColumn("FinGoods", "成品内容", 140),
-      GridColumn("MakeRequest", "制作要求", 120),
-      GridColumn("Unit", "单位", 40)
+      GridColumn("Width", "宽(m)", 50).Format("0.00"),
+      GridColumn("Height", "高(m)", 50).Format("0.00"),
+      GridColumn("ItemStyle", "规格", 70),
+      GridColumn("FinGoods", "成品内容", 110),
+      GridColumn("MakeRequest", "制作要求", 90),
+      GridColumn("Unit", "单位", 36)
           .Lookup({QStringLiteral("㎡"), QStringLiteral("米"), QStringLiteral("套")}),
-      GridColumn("Qty", "单件数量", 70).Format("0.00").FooterSum(QStringLiteral("0.00")),
-      GridColumn("QtyJ", "件数", 50).Format("0.##"),
-      GridColumn("Price", "单价", 70).Format("0.00"),
-      GridColumn("Total", "金额", 90).Format("0.00").FooterSum(QStringLiteral("0.00")),
-      GridColumn("TrueTotal", "实收金额", 90).Format("0.00").FooterSum(QStringLiteral("0.00")),
+      GridColumn("Qty", "单件数量", 64).Format("0.00").FooterSum(QStringLiteral("0.00")),
+      GridColumn("QtyJ", "件数", 40).Format("0.##"),
+      GridColumn("Price", "单价", 60).Format("0.00"),
+      GridColumn("Total", "金额", 80).Format("0.00").FooterSum(QStringLiteral("0.00")),
+      GridColumn("TrueTotal", "实收金额", 80).Format("0.00").FooterSum(QStringLiteral("0.00")),
   });
   itemsGrid->SetKeyField(QStringLiteral("Index"));
   itemsGrid->SetTitleSort(false);

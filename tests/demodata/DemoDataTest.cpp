@@ -116,7 +116,9 @@ TEST_F(GeneratedFolder, SummaryCountsTheRows) {
   const auto& s = result_->summary;
   EXPECT_EQ(s.boards, 150);
   EXPECT_EQ(s.boards, Int("select count(*) from TGGP"));
-  EXPECT_EQ(s.contracts, Int("select count(*) from TContract"));
+  EXPECT_EQ(s.contracts, Int("select count(*) from TContract where BillType = 0"));
+  EXPECT_EQ(s.productionOrders, Int("select count(*) from TContract where BillType = 1"));
+  EXPECT_EQ(s.productionItems, Int("select count(*) from TWXDetail"));
   EXPECT_EQ(s.lines, Int("select count(*) from TContractDetail"));
   EXPECT_EQ(s.instalments, Int("select count(*) from TContractDetailSK"));
   EXPECT_EQ(s.receipts, Int("select count(*) from TContractHK"));
@@ -141,8 +143,10 @@ TEST_F(GeneratedFolder, ReferencesAreValid) {
       "select count(*) from TContract where ClientID not in (select ID from TBuy where "
       "ClientType = 1)",
       "select count(*) from TContract where SalerID not in (select ID from TEmployee)",
-      "select count(*) from TContract c where not exists (select 1 from TContractDetail d "
-      "where d.MainID = c.ID)",
+      "select count(*) from TContract c where BillType = 0 and not exists (select 1 from "
+      "TContractDetail d where d.MainID = c.ID)",
+      "select count(*) from TWXDetail w where not exists (select 1 from TContract c where c.ID "
+      "= w.ZZMainID and c.ID = w.MainID and c.BillID = w.SBillID and c.BillType = 1)",
       "select count(*) from TContractDetailSK s where not exists (select 1 from TContract c "
       "where c.ID = s.MainID and c.BillID = s.BillID)",
       "select count(*) from TContractHK h where not exists (select 1 from TContract c where "
@@ -209,6 +213,10 @@ TEST_F(GeneratedFolder, TotalsAreConsistent) {
       "select count(*) from TContractHK where OcrTime >= Now()",
       "select count(*) from TContract where ML is not null and abs(ML - (Total - CBTotal)) > "
       "0.005",
+      "select count(*) from TContract c where BillType = 1 and (abs(PreTotal - (select "
+      "sum(TrueTotal) from TWXDetail w where w.ZZMainID = c.ID)) > 0.005 or abs(Total - "
+      "(PreTotal - ZK)) > 0.005)",
+      "select count(*) from TWXDetail where abs(Total - Qty * QtyJ * Price) > 0.005",
       "select count(*) from TLoanDetailGGP where abs(Total - Price * Qty) > 0.005",
       "select count(*) from TLoan l where abs(NeedTotal - (select sum(Total) from "
       "TLoanDetailGGP d where d.MainID = l.ID)) > 0.005",
@@ -244,8 +252,8 @@ TEST_F(GeneratedFolder, CopiesMatchTheirBoard) {
 // Day numbers to calendar dates in SQL: day 0 is 1899-12-30 (julian 2415018.5).
 TEST_F(GeneratedFolder, NumbersAndDatesFollowTheFormats) {
   const char* const checks[] = {
-      "select count(*) from TContract where BillID <> 'C' || strftime('%Y%m%d', RecDate + "
-      "2415018.5) || substr(BillID, 10) or length(BillID) <> 13",
+      "select count(*) from TContract where BillID <> iif(BillType = 1, 'P', 'C') || "
+      "strftime('%Y%m%d', RecDate + 2415018.5) || substr(BillID, 10) or length(BillID) <> 13",
       "select count(*) from TContract where OcrYear <> strftime('%Y', RecDate + 2415018.5) or "
       "OcrMonth <> strftime('%m', RecDate + 2415018.5) or OcrQuarter <> '0' || ((cast(OcrMonth "
       "as integer) + 2) / 3)",
@@ -255,7 +263,8 @@ TEST_F(GeneratedFolder, NumbersAndDatesFollowTheFormats) {
       "2415018.5) || substr(BillID, 10)",
       "select count(*) from TLoanFK where BillID <> 'P' || strftime('%Y%m%d', OcrTime + "
       "2415018.5) || substr(BillID, 10)",
-      "select count(*) from TContract where PubStart < Date() - 740 or PubStart > Date() + 366",
+      "select count(*) from TContract where BillType = 0 and (PubStart < Date() - 740 or "
+      "PubStart > Date() + 366)",
   };
   for (const char* sql : checks) EXPECT_EQ(f().Value(sql), "0") << sql;
 
