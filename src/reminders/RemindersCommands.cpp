@@ -1,4 +1,5 @@
 #include "common/ui/WindowOpener.h"
+#include "reminders/BoardReminderWindow.h"
 #include "reminders/IdleAlarmsWindow.h"
 #include "shell/CommandRegistry.h"
 
@@ -6,4 +7,8 @@
 void RegisterRemindersCommands() {
   CommandRegistry::Register(QStringLiteral("空闲报警"),
                             [](QWidget*) { OpenChild<IdleAlarmsWindow>(); });
+  CommandRegistry::Register(QStringLiteral("上画提醒"),
+                            [](QWidget*) { OpenChild<UpPictureRemindersWindow>(); });
+  CommandRegistry::Register(QStringLiteral("到期提醒"),
+                            [](QWidget*) { OpenChild<ExpiryRemindersWindow>(); });
 }
