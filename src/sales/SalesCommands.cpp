@@ -2,6 +2,8 @@
 #include "sales/CollectionTrackingWindow.h"
 #include "sales/ContractCostsWindow.h"
 #include "sales/ContractsWindow.h"
+#include "sales/PictureChangeScheduleWindow.h"
+#include "sales/PictureChangesWindow.h"
 #include "sales/ReceiptHistoryWindow.h"
 #include "shell/CommandRegistry.h"
 
@@ -15,4 +17,8 @@ void RegisterSalesCommands() {
                             [](QWidget*) { OpenChild<ReceiptHistoryWindow>(); });
   CommandRegistry::Register(QStringLiteral("合同成本登记与核算"),
                             [](QWidget*) { OpenChild<ContractCostsWindow>(); });
+  CommandRegistry::Register(QStringLiteral("换画登记提醒"),
+                            [](QWidget*) { OpenChild<PictureChangesWindow>(); });
+  CommandRegistry::Register(QStringLiteral("换画日程表"),
+                            [](QWidget*) { OpenChild<PictureChangeScheduleWindow>(); });
 }
