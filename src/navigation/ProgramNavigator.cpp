@@ -137,6 +137,11 @@ bool ProgramNavigator::NewContractWithBoards(QWidget* parent, const QList<int>& 
                                  cart ? cart->Cart().Codes() : QHash<int, QString>());
 }
 
+bool ProgramNavigator::NewContractForClient(QWidget* parent, int clientId, bool reservedBoards) {
+  return reservedBoards ? ::EditContractFromPreClient(parent, clientId)
+                        : ::EditContractForClient(parent, clientId);
+}
+
 void ProgramNavigator::ShowLatestContract(QWidget* parent, int billboardId) {
   ::ShowLatestContract(parent, billboardId);
 }

@@ -28,6 +28,7 @@ class ProgramNavigator final : public Navigator {
   bool EditProductionOrder(QWidget* parent, int id) override;
   void ViewProductionOrder(QWidget* parent, int id) override;
   bool NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds) override;
+  bool NewContractForClient(QWidget* parent, int clientId, bool reservedBoards) override;
   void ShowLatestContract(QWidget* parent, int billboardId) override;
   bool EditLease(QWidget* parent, int id) override;
   void AddToCart(QWidget* parent, const QList<int>& billboardIds) override;

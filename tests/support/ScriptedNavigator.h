@@ -28,6 +28,7 @@ class ScriptedNavigator final : public Navigator {
   std::function<QString()> chooseArea;
   std::function<bool(int id)> editContract;
   std::function<bool(const QList<int>&)> newContractWithBoards;
+  std::function<bool(int clientId, bool reservedBoards)> newContractForClient;
   std::function<bool(int id)> editLease;
   std::function<bool()> importClients;
   std::function<bool(QString* billId)> chooseContract;
@@ -102,6 +103,11 @@ class ScriptedNavigator final : public Navigator {
   bool NewContractWithBoards(QWidget*, const QList<int>& ids) override {
     calls << QStringLiteral("NewContractWithBoards(%1)").arg(ids.size());
     return newContractWithBoards && newContractWithBoards(ids);
+  }
+  bool NewContractForClient(QWidget*, int clientId, bool reservedBoards) override {
+    calls
+        << QStringLiteral("NewContractForClient(%1,%2)").arg(clientId).arg(reservedBoards ? 1 : 0);
+    return newContractForClient && newContractForClient(clientId, reservedBoards);
   }
   void ShowLatestContract(QWidget*, int billboardId) override {
     calls << QStringLiteral("ShowLatestContract(%1)").arg(billboardId);

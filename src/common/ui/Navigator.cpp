@@ -23,6 +23,7 @@ class NoNavigator final : public Navigator {
   bool EditProductionOrder(QWidget*, int) override { return false; }
   void ViewProductionOrder(QWidget*, int) override {}
   bool NewContractWithBoards(QWidget*, const QList<int>&) override { return false; }
+  bool NewContractForClient(QWidget*, int, bool) override { return false; }
   void ShowLatestContract(QWidget*, int) override {}
   bool EditLease(QWidget*, int) override { return false; }
   void AddToCart(QWidget*, const QList<int>&) override {}

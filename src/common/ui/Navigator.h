@@ -67,6 +67,9 @@ class Navigator {
   virtual bool ChooseContract(QWidget* parent, QString* billId) = 0;
   // A new contract whose lines are these billboards.
   virtual bool NewContractWithBoards(QWidget* parent, const QList<int>& billboardIds) = 0;
+  // A new contract for a client; with reservedBoards its reserved billboards
+  // are its lines.
+  virtual bool NewContractForClient(QWidget* parent, int clientId, bool reservedBoards) = 0;
   // The newest contract that booked the billboard (view or edit).
   virtual void ShowLatestContract(QWidget* parent, int billboardId) = 0;
   // A lease contract; -1 starts a new one.
