@@ -75,3 +75,7 @@ bool ParameterStore::Write(const ColumnValues& row, QString* error) {
   if (q.numRowsAffected() > 0) return true;
   return InsertRow(db_, QStringLiteral("TPara"), row, nullptr, error);
 }
+
+bool ParameterStore::SetIntentionLevels(const QString& levels, QString* error) {
+  return Write(ColumnValues().SetText(QStringLiteral("YXClass"), levels), error);
+}

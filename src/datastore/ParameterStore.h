@@ -23,6 +23,8 @@ class ParameterStore {
   bool ReadLoginPassword(QString* stored, QString* error = nullptr) const;
   bool SetLoginPassword(const QString& stored, QString* error = nullptr);
   QString ClientVersion() const;  // "" when unreadable
+  // The intention levels, one name per line (YXClass).
+  bool SetIntentionLevels(const QString& levels, QString* error = nullptr);
 
  private:
   bool Write(const ColumnValues& row, QString* error);

@@ -30,6 +30,9 @@ const std::vector<Entry>& Entries() {
       {"TBuy", Ref("TContract", "ClientID", "合同")},
       {"TEmployee", Ref("TContract", "SalerID", "合同")},
       {"TBuy", Ref("TContractHK", "ClientID", "回款记录")},
+      // sales: follow-up of clients
+      {"TBuy", Ref("TPreClientDetail", "MainID", "跟踪记录")},
+      {"TBuy", Ref("TPreHoldDetail", "MainID", "预留广告位")},
       // leasing
       {"TProvider", Ref("TLoan", "ProvID", "租赁合同")},
       {"TProvider", Ref("TLoanFK", "ClientID", "租赁付款")},

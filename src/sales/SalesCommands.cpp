@@ -2,8 +2,10 @@
 #include "sales/CollectionTrackingWindow.h"
 #include "sales/ContractCostsWindow.h"
 #include "sales/ContractsWindow.h"
+#include "sales/IntentionLevelsDialog.h"
 #include "sales/PictureChangeScheduleWindow.h"
 #include "sales/PictureChangesWindow.h"
+#include "sales/ProspectsWindow.h"
 #include "sales/ReceiptHistoryWindow.h"
 #include "shell/CommandRegistry.h"
 
@@ -21,4 +23,8 @@ void RegisterSalesCommands() {
                             [](QWidget*) { OpenChild<PictureChangesWindow>(); });
   CommandRegistry::Register(QStringLiteral("换画日程表"),
                             [](QWidget*) { OpenChild<PictureChangeScheduleWindow>(); });
+  CommandRegistry::Register(QStringLiteral("潜在顾客跟踪"),
+                            [](QWidget*) { OpenChild<ProspectsWindow>(); });
+  CommandRegistry::Register(QStringLiteral("意向等级设置"),
+                            [](QWidget* parent) { OpenModal<IntentionLevelsDialog>(parent); });
 }
