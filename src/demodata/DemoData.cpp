@@ -34,6 +34,7 @@ Summary Generator::Run() {
   Photos();
   Contracts();
   Prospects();
+  PictureChanges();
   Repairs();
   Leases();
   ProductionOrders();

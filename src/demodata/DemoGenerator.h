@@ -551,6 +551,8 @@ class Generator {
   // Prospective clients: follow-up notes and reserved boards, some still open,
   // some run out, some given up.
   void Prospects();
+  // Picture changes agreed within running contracts.
+  void PictureChanges();
   // Repairs in date order, so that the highest ID is a board's latest one.
   void Repairs();
   void Leases();
