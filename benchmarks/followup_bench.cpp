@@ -1,7 +1,8 @@
 // The follow-up lists over the 20,000-board demonstration company (the
-// benchmarks' shared company): the up-picture and expiry reminders, each one
-// grouped query picking every board's due contract. Target: under 300 ms
-// each, with the widest window of days the parameter window allows.
+// benchmarks' shared company): the up-picture and expiry reminders (each
+// board's due contract), the picture-change reminders (each contract's due
+// change) and the prospect list (each client's latest note), each one grouped
+// query. Target: under 300 ms each.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include "common/grid/DataGridData.h"
 #include "datastore/Database.h"
 #include "reminders/ReminderStore.h"
+#include "sales/PictureChangeStore.h"
+#include "sales/ProspectStore.h"
 
 namespace {
 
@@ -46,6 +49,24 @@ void UpPictureRemindersFiltered(benchmark::State& state) {
   RunList(state, ReminderStore::UpPictureQuery(filter, 30));
 }
 BENCHMARK(UpPictureRemindersFiltered)->Unit(benchmark::kMillisecond);
+
+// Every sales contract with its due change (the window's first query), and
+// only those with one (即将换画).
+void PictureChangeReminders(benchmark::State& state) {
+  PictureChangeFilter filter;
+  filter.dueOnly = state.range(0) != 0;
+  RunList(state, PictureChangeStore::ContractListQuery(filter, 10));
+}
+BENCHMARK(PictureChangeReminders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The window's first query (需立即跟踪), and every client of every state.
+void ProspectList(benchmark::State& state) {
+  ProspectFilter filter;
+  filter.dueNow = state.range(0) == 0;
+  if (state.range(0) != 0) filter.state = ProspectFilter::kAllStates;
+  RunList(state, ProspectStore::ListQuery(filter));
+}
+BENCHMARK(ProspectList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
