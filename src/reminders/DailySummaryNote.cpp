@@ -43,7 +43,10 @@ bool Registered(const char* command) {
 }  // namespace
 
 DailySummaryNote::DailySummaryNote(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    // A tool window floats above the main window and its lists; a dialog
+    // opened later still comes above it. Kept above every window, it covered
+    // the save bar of modal editors while they blocked its close button.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmHint"));
   setWindowTitle(QStringLiteral("当日事务提醒"));
   setAttribute(Qt::WA_DeleteOnClose);

@@ -7,8 +7,8 @@
 class QLabel;
 class QPushButton;
 
-// "当日事务提醒": a small note at the lower right of the screen, on top of
-// every window, with one line per topic that needs attention today and a
+// "当日事务提醒": a small note at the lower right of the screen, above the
+// main window, with one line per topic that needs attention today and a
 // button per topic that opens its window through the menu command.
 class DailySummaryNote : public QWidget {
   Q_OBJECT

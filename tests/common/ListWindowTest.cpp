@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
@@ -290,6 +291,20 @@ TEST_F(ListWindowTest, ChooserDialogReturnsTheChosenRow) {
   QTest::mouseClick(leave.Panel()->cmdExit, Qt::LeftButton);
   EXPECT_TRUE(leave.IsCancel);
   EXPECT_EQ(leave.result(), QDialog::Rejected);
+}
+
+// A list window asking for more room than the screen has keeps its command
+// bar on the screen.
+TEST_F(ListWindowTest, AWindowLargerThanTheScreenIsFittedToIt) {
+  SampleClientChooser d;
+  ASSERT_TRUE(d.ReadyData());
+  d.resize(6000, 5000);
+  d.move(300, 200);
+  d.show();
+  const QRect free = d.screen()->availableGeometry();
+  EXPECT_TRUE(free.contains(d.frameGeometry()))
+      << d.frameGeometry().width() << "x" << d.frameGeometry().height();
+  d.reject();
 }
 
 TEST_F(ListWindowTest, ContextMenuAndExportOfTheWindow) {

@@ -21,6 +21,7 @@
 #include "common/ui/FlowLayout.h"
 #include "common/ui/Icons.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
 #include "datastore/SqlDialect.h"
@@ -269,6 +270,7 @@ bool ListWindow::ReadyData() {
 
 void ListWindow::showEvent(QShowEvent* e) {
   panel_->LoadLayout();
+  KeepOnScreen(this);
   QWidget::showEvent(e);
 }
 
@@ -304,6 +306,7 @@ void ListDialog::Choose() {
 
 void ListDialog::showEvent(QShowEvent* e) {
   panel_->LoadLayout();
+  KeepOnScreen(this);
   QDialog::showEvent(e);
 }
 
