@@ -20,15 +20,19 @@ namespace {
 // ...10000, and the serial would repeat once it outgrows its width.
 // nullopt when the database cannot be read.
 std::optional<long long> GreatestCounter(Database& db, const char* table, const QString& prefix) {
+  // Only numbers whose counter follows the prefix count: the range from
+  // prefix + "0" up to prefix + ":" (the character after '9') holds exactly
+  // those, and the BillID index finds them without reading the whole table.
   QSqlQuery q(db.Connection());
-  q.prepare(QStringLiteral("select BillID from %1 where BillID").arg(QLatin1String(table)) +
-            Sql::LikeClause());
-  q.addBindValue(Sql::LikePrefix(prefix));
+  q.prepare(QStringLiteral("select BillID from %1 where BillID >= ? and BillID < ?")
+                .arg(QLatin1String(table)));
+  q.addBindValue(prefix + u'0');
+  q.addBindValue(prefix + u':');
   if (!q.exec()) return std::nullopt;
   long long greatest = 0;
   while (q.next()) {
     const QString billId = q.value(0).toString();
-    if (!billId.startsWith(prefix)) continue;  // LIKE ignores case
+    if (!billId.startsWith(prefix)) continue;
     qsizetype end = prefix.size();
     while (end < billId.size() && billId[end] >= u'0' && billId[end] <= u'9') ++end;
     const qsizetype digits = end - prefix.size();
