@@ -13,10 +13,11 @@ namespace {
 // Each statement takes D0 (today), and where it has them D0 + 1 and D0 + the
 // topic's days, as day numbers without a time of day; each name once.
 const char* const kCounts[kTopicCount] = {
-    // An instalment already collected is not "未收款", whatever its contract.
+    // An instalment already collected is not "未收款"; production orders'
+    // instalments are not in the collection tracking this count opens.
     "select count(*) from TContractDetailSK s join TContract c on c.ID = s.MainID "
     "where s.SKDate >= :d0 and s.SKDate < :until and coalesce(s.DealStu, 0) = 0 "
-    "and coalesce(c.FinStu, 0) = 0",
+    "and coalesce(c.FinStu, 0) = 0 and c.BillType = 0",
     "select count(*) from TBuy where TrackDate < :d0 + 1 and coalesce(TrackStu, 0) = 0",
     "select count(*) from TGGP g where not exists (select 1 from TContractDetail d "
     "join TContract c on c.ID = d.MainID where d.GGPID = g.ID and c.PubStart <= :tomorrow "

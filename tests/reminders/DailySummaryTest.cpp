@@ -71,6 +71,9 @@ TEST_F(DailySummaryTest, EachTopicCountsOnlyWhatIsStillOpenWithinItsDays) {
   f.Exec("update TContract set FinStu = 1, SHHintBZ = 1 where ID in (?, ?)", {open, finished});
   f.Exec("update TContract set FinStu = 0 where ID = ?", {open});
   Instalment(finished, Day(2), 0);
+  const int order = Book(b, Day(-100), Day(100));
+  f.Exec("update TContract set BillType = 1, SHHintBZ = 1 where ID = ?", {order});
+  Instalment(order, Day(2), 0);  // a production order's
   // Pictures going up: one board whose contract starts in three days, one
   // whose pictures are already up.
   const int soon = Board("SOON");
