@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -21,7 +22,6 @@
 #include "common/ui/FlowLayout.h"
 #include "common/ui/Icons.h"
 #include "common/ui/Prompter.h"
-#include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
 #include "datastore/SqlDialect.h"
@@ -175,6 +175,24 @@ QAction* ListPanel::AddMenuCommand(const QString& caption, std::function<void()>
 // ---------------------------------------------------------------- query
 
 namespace {
+
+// A top-level window larger than the free part of its screen is shrunk to
+// it and moved fully onto it, so no command bar ends off-screen.
+void KeepOnScreen(QWidget* window) {
+  if (!window || !window->isWindow()) return;
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  // The frame the window manager adds, as far as it is known yet.
+  const QSize frame = window->frameGeometry().size() - window->geometry().size();
+  const QSize fit(qMin(window->width(), free.width() - frame.width()),
+                  qMin(window->height(), free.height() - frame.height()));
+  if (fit != window->size()) window->resize(fit);
+  QPoint at = window->pos();
+  at.setX(qBound(free.left(), at.x(), free.right() + 1 - window->frameGeometry().width()));
+  at.setY(qBound(free.top(), at.y(), free.bottom() + 1 - window->frameGeometry().height()));
+  if (at != window->pos()) window->move(at);
+}
 bool LoadFromDm(const GridQuery& query, GridDataset* rows, QString* error) {
   if (!Db()) {
     if (error) *error = QStringLiteral("no data module");

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -434,20 +433,4 @@ bool CopyFileData(const QString& source, const QString& target) {
     if (out.write(buffer, n) != n) return false;
   if (in.error() != QFileDevice::NoError) return false;
   return out.commit();
-}
-
-void KeepOnScreen(QWidget* window) {
-  if (!window || !window->isWindow()) return;
-  const QScreen* screen = window->screen();
-  if (!screen) return;
-  const QRect free = screen->availableGeometry();
-  // The frame the window manager adds, as far as it is known yet.
-  const QSize frame = window->frameGeometry().size() - window->geometry().size();
-  const QSize fit(qMin(window->width(), free.width() - frame.width()),
-                  qMin(window->height(), free.height() - frame.height()));
-  if (fit != window->size()) window->resize(fit);
-  QPoint at = window->pos();
-  at.setX(qBound(free.left(), at.x(), free.right() + 1 - window->frameGeometry().width()));
-  at.setY(qBound(free.top(), at.y(), free.bottom() + 1 - window->frameGeometry().height()));
-  if (at != window->pos()) window->move(at);
 }

@@ -81,10 +81,6 @@ void InstallEnterAsTab(QWidget* window);
 // Waits ms milliseconds while the program keeps handling its events.
 void WaitMs(int ms);
 
-// A top-level window larger than the free part of its screen is shrunk to
-// it and moved fully onto it, so no command bar ends off-screen.
-void KeepOnScreen(QWidget* window);
-
 // 0 for a Monday up to 6 for a Sunday.
 int WeekdayIndex(const QDate& date);
 
