@@ -81,7 +81,7 @@ void Generator::ProductionOrders() {
           item.width = rng_.Int(10, 120) / 10.0;
           item.height = rng_.Int(8, 60) / 10.0;
           item.quantity = Round2(item.width * item.height);
-          item.spec = QStringLiteral("%1×%2m").arg(item.width).arg(item.height);
+          item.format = QStringLiteral("%1×%2m").arg(item.width).arg(item.height);
         } else if (kind.unit == ItemUnit::Metre) {
           item.width = rng_.Int(20, 150) / 10.0;
           item.quantity = item.width;

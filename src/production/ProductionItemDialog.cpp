@@ -40,7 +40,7 @@ ProductionItemDialog::ProductionItemDialog(QWidget* parent) : QDialog(parent) {
 
   cmbType = FormKit::SuggestionBox(this, "cmbType", 50);
   cmbMaterial = FormKit::SuggestionBox(this, "cmbMaterial", 100);
-  cmbSpec = FormKit::SuggestionBox(this, "cmbSpec", 100);
+  cmbFormat = FormKit::SuggestionBox(this, "cmbFormat", 100);
   cmbContent = FormKit::SuggestionBox(this, "cmbContent", 255);
   cmbRequirement = FormKit::SuggestionBox(this, "cmbRequirement", 255);
   if (Db()) {
@@ -48,7 +48,7 @@ ProductionItemDialog::ProductionItemDialog(QWidget* parent) : QDialog(parent) {
     const ProductionStore store(*Db());
     const std::pair<QComboBox*, S> lists[] = {{cmbType, S::Type},
                                               {cmbMaterial, S::Material},
-                                              {cmbSpec, S::Spec},
+                                              {cmbFormat, S::Format},
                                               {cmbContent, S::Content},
                                               {cmbRequirement, S::Requirement}};
     for (const auto& [box, which] : lists) box->addItems(store.Suggestions(which));
@@ -73,14 +73,14 @@ ProductionItemDialog::ProductionItemDialog(QWidget* parent) : QDialog(parent) {
 
   auto* form = new QWidget(this);
   for (QWidget* w : std::initializer_list<QWidget*>{
-           cmbType, cmbMaterial, cmbSpec, cmbContent, cmbRequirement, cmbUnit, editWidth,
+           cmbType, cmbMaterial, cmbFormat, cmbContent, cmbRequirement, cmbUnit, editWidth,
            editHeight, editQuantity, editPieces, editPrice, editAmount, editCharged,
            cmdChargeAmount, lblWidth, lblHeight})
     w->setParent(form);
   FormKit::FormGrid grid(form, 2);
   grid.Required(QStringLiteral("项目类型"), cmbType)
       .Required(QStringLiteral("成品/材质"), cmbMaterial)
-      .Field(QStringLiteral("规格"), cmbSpec)
+      .Field(QStringLiteral("规格"), cmbFormat)
       .Field(QStringLiteral("计价单位"), cmbUnit)
       .Field(QStringLiteral("成品内容"), cmbContent, 2)
       .Field(QStringLiteral("制作要求"), cmbRequirement, 2)
@@ -126,7 +126,7 @@ void ProductionItemDialog::SetItem(const ProductionItem& item) {
   showing_ = true;
   cmbType->setCurrentText(item.typeName);
   cmbMaterial->setCurrentText(item.material);
-  cmbSpec->setCurrentText(item.spec);
+  cmbFormat->setCurrentText(item.format);
   cmbContent->setCurrentText(item.content);
   cmbRequirement->setCurrentText(item.requirement);
   FormKit::SelectEntry(cmbUnit, item.unit);
@@ -183,7 +183,7 @@ bool ProductionItemDialog::Save() {
   Compute();
   item_.typeName = cmbType->currentText().trimmed();
   item_.material = cmbMaterial->currentText().trimmed();
-  item_.spec = cmbSpec->currentText().trimmed();
+  item_.format = cmbFormat->currentText().trimmed();
   item_.content = cmbContent->currentText().trimmed();
   item_.requirement = cmbRequirement->currentText().trimmed();
   if (item_.typeName.isEmpty()) {

@@ -31,7 +31,7 @@ class ProductionItemDialog : public QDialog {
   // "按金额": 实收金额 follows 金额 again.
   void ChargeComputedAmount();
 
-  QComboBox *cmbType, *cmbMaterial, *cmbSpec, *cmbContent, *cmbRequirement, *cmbUnit;
+  QComboBox *cmbType, *cmbMaterial, *cmbFormat, *cmbContent, *cmbRequirement, *cmbUnit;
   QLabel *lblWidth, *lblHeight;
   QLineEdit *editWidth, *editHeight, *editQuantity, *editPieces, *editPrice, *editAmount,
       *editCharged;

@@ -280,7 +280,7 @@ void ProductionOrderEditor::ShowItems() {
   const auto& items = logic_.Items();
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const ProductionItem& it = items[i];
-    rows.AppendRow({i, it.typeName, it.material, it.width, it.height, it.spec, it.content,
+    rows.AppendRow({i, it.typeName, it.material, it.width, it.height, it.format, it.content,
                     it.requirement, it.unit, it.quantity, it.pieces, it.price, it.amount,
                     it.charged});
   }

@@ -43,7 +43,7 @@ struct ProductionItem {
   QString typeCode;     // ItemTypeCode, passed through
   QString typeName;     // ItemTypeName, 项目类型
   QString material;     // ItemQuality, 成品/材质
-  QString spec;         // ItemStyle, 规格
+  QString format;       // ItemStyle, 规格
   QString content;      // FinGoods, 成品内容
   QString requirement;  // MakeRequest, 制作要求
   int unit = 0;         // ItemUnit

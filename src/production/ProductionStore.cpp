@@ -89,7 +89,7 @@ ColumnValues ItemColumns(const ProductionItem& i, const ProductionOrderHeader& h
       .SetText(QStringLiteral("ItemTypeCode"), i.typeCode)
       .SetText(QStringLiteral("ItemTypeName"), i.typeName)
       .SetText(QStringLiteral("ItemQuality"), i.material)
-      .SetText(QStringLiteral("ItemStyle"), i.spec)
+      .SetText(QStringLiteral("ItemStyle"), i.format)
       .SetText(QStringLiteral("FinGoods"), i.content)
       .SetText(QStringLiteral("MakeRequest"), i.requirement)
       .Set(QStringLiteral("Unit"), i.unit)
@@ -262,7 +262,7 @@ bool ProductionStore::ReadItems(int orderId, std::vector<ProductionItem>* items,
     i.typeCode = Text(q, "ItemTypeCode");
     i.typeName = Text(q, "ItemTypeName");
     i.material = Text(q, "ItemQuality");
-    i.spec = Text(q, "ItemStyle");
+    i.format = Text(q, "ItemStyle");
     i.content = Text(q, "FinGoods");
     i.requirement = Text(q, "MakeRequest");
     i.unit = Whole(q, "Unit");
@@ -302,7 +302,7 @@ QStringList ProductionStore::Suggestions(ItemSuggestion which) const {
     case ItemSuggestion::Material:
       column = "ItemQuality";
       break;
-    case ItemSuggestion::Spec:
+    case ItemSuggestion::Format:
       column = "ItemStyle";
       break;
     case ItemSuggestion::Content:

@@ -57,7 +57,7 @@ class ProductionStore {
   // The pick lists: distinct non-blank values in order.
   enum class OrderSuggestion { DeliveryNotes, InstallNotes };
   QStringList Suggestions(OrderSuggestion which) const;
-  enum class ItemSuggestion { Type, Material, Spec, Content, Requirement };
+  enum class ItemSuggestion { Type, Material, Format, Content, Requirement };
   QStringList Suggestions(ItemSuggestion which) const;
 
   // BillType of a TContract record: 0 sales contract, 1 production order;
