@@ -150,3 +150,9 @@ qlonglong RowReader::Int(int i) const {
 double RowReader::Double(int i) const {
   return handle_ ? sqlite3_column_double(st_, i) : query_.value(i).toDouble();
 }
+
+QByteArray RowReader::Utf8(int i) const {
+  if (!handle_) return query_.value(i).toString().toUtf8();
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+  return QByteArray::fromRawData(text ? text : "", sqlite3_column_bytes(st_, i));
+}

@@ -43,6 +43,9 @@ class RowReader {
   bool IsNull(int i) const;
   qlonglong Int(int i) const;  // NULL reads as 0
   double Double(int i) const;  // NULL reads as 0
+  // A text as UTF-8 without converting it; on an SQLite connection the bytes
+  // are only valid until the next row, for comparing and looking up keys.
+  QByteArray Utf8(int i) const;
 
  private:
   bool Fail();

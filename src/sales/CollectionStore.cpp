@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
+#include <vector>
 
 #include "common/text/BillNumbers.h"
 #include "datastore/Database.h"
@@ -134,34 +135,56 @@ bool CollectionStore::LoadTracking(const TrackingFilter& f, GridDataset* rows,
   GridDataset list;
   if (!list.Load(db_.Connection(), q, error)) return false;
 
-  const int billField = list.FieldIndex(QStringLiteral("BillID"));
-  QHash<QString, QList<int>> rowsOf;
-  for (int r = 0; r < list.RowCount(); ++r) rowsOf[list.At(r, billField).toString()].append(r);
-
-  struct Received {
+  // One entry per contract number (a number held by several rows shares
+  // it). Keys are UTF-8 so the scans below look them up without decoding.
+  struct Contract {
     long long cents = 0;
-    QString newestNumber;
+    bool anyReceipt = false;
+    QByteArray newestNumber;
     qlonglong newestId = -1;
     QVariant workState;
+    bool anyDue = false;
+    double dueDate = 0;
+    qlonglong dueId = 0;
+    QVariant dueDesp, dueAmount;
   };
-  QHash<QString, Received> received;
+  const int billField = list.FieldIndex(QStringLiteral("BillID"));
+  QHash<QByteArray, int> indexOf;
+  std::vector<Contract> contracts;
+  std::vector<int> contractOfRow(static_cast<size_t>(list.RowCount()));
+  indexOf.reserve(list.RowCount());
+  contracts.reserve(static_cast<size_t>(list.RowCount()));
+  for (int r = 0; r < list.RowCount(); ++r) {
+    const QByteArray bill = list.At(r, billField).toString().toUtf8();
+    auto it = indexOf.constFind(bill);
+    if (it == indexOf.cend()) {
+      it = indexOf.insert(bill, static_cast<int>(contracts.size()));
+      contracts.emplace_back();
+    }
+    contractOfRow[static_cast<size_t>(r)] = *it;
+  }
+  const auto find = [&](const QByteArray& bill) -> Contract* {
+    const auto it = indexOf.constFind(bill);
+    return it == indexOf.cend() ? nullptr : &contracts[static_cast<size_t>(*it)];
+  };
+
   RowReader receipts(db_.Connection());
   if (!receipts.Exec(QStringLiteral("select MainBillID, HKTotal, BillID, ID, ProjectStu from "
                                     "TContractHK"),
                      {}, error))
     return false;
   while (receipts.Next()) {
-    const QString bill = receipts.Value(0).toString();
-    if (!rowsOf.contains(bill)) continue;
-    Received& r = received[bill];
-    r.cents += ToCents(receipts.Double(1));
-    const QString number = receipts.Value(2).toString();
+    Contract* c = find(receipts.Utf8(0));
+    if (!c) continue;
+    c->cents += ToCents(receipts.Double(1));
+    const QByteArray number = receipts.Utf8(2);
     const qlonglong id = receipts.Int(3);
-    if (r.newestId < 0 || number > r.newestNumber ||
-        (number == r.newestNumber && id > r.newestId)) {
-      r.newestNumber = number;
-      r.newestId = id;
-      r.workState = receipts.Value(4);
+    if (!c->anyReceipt || number > c->newestNumber ||
+        (number == c->newestNumber && id > c->newestId)) {
+      c->anyReceipt = true;
+      c->newestNumber = QByteArray(number.constData(), number.size());  // outlives the row
+      c->newestId = id;
+      c->workState = receipts.Value(4);
     }
   }
   if (!receipts.Ok()) {
@@ -169,25 +192,23 @@ bool CollectionStore::LoadTracking(const TrackingFilter& f, GridDataset* rows,
     return false;
   }
 
-  struct Next {
-    double date = 0;
-    qlonglong id = 0;
-    QVariant desp, amount;
-  };
-  QHash<QString, Next> next;
   RowReader instalments(db_.Connection());
   if (!instalments.Exec(QStringLiteral("select BillID, SKDate, ID, SKDesp, SKTotal from "
                                        "TContractDetailSK where ifnull(DealStu, 0) <> 1"),
                         {}, error))
     return false;
   while (instalments.Next()) {
-    const QString bill = instalments.Value(0).toString();
-    if (!rowsOf.contains(bill)) continue;
+    Contract* c = find(instalments.Utf8(0));
+    if (!c) continue;
     const double date = instalments.Double(1);
     const qlonglong id = instalments.Int(2);
-    auto it = next.find(bill);
-    if (it == next.end() || date < it->date || (date == it->date && id < it->id))
-      next[bill] = Next{date, id, instalments.Value(3), instalments.Value(4)};
+    if (!c->anyDue || date < c->dueDate || (date == c->dueDate && id < c->dueId)) {
+      c->anyDue = true;
+      c->dueDate = date;
+      c->dueId = id;
+      c->dueDesp = instalments.Value(3);
+      c->dueAmount = instalments.Value(4);
+    }
   }
   if (!instalments.Ok()) {
     if (error) *error = instalments.Error();
@@ -201,20 +222,20 @@ bool CollectionStore::LoadTracking(const TrackingFilter& f, GridDataset* rows,
   const int skDesp = list.FieldIndex(QStringLiteral("SKDesp"));
   const int skDate = list.FieldIndex(QStringLiteral("SKDate"));
   const int skTotal = list.FieldIndex(QStringLiteral("SKTotal"));
-  for (auto it = received.cbegin(); it != received.cend(); ++it)
-    for (const int r : rowsOf.value(it.key())) {
-      const double sum = static_cast<double>(it->cents) / 100.0;
-      list.Set(r, hasRcv, sum);
+  for (int r = 0; r < list.RowCount(); ++r) {
+    const Contract& c = contracts[static_cast<size_t>(contractOfRow[static_cast<size_t>(r)])];
+    if (c.anyReceipt) {
+      list.Set(r, hasRcv, static_cast<double>(c.cents) / 100.0);
       list.Set(r, needRcv,
-               static_cast<double>(ToCents(list.At(r, total).toDouble()) - it->cents) / 100.0);
-      list.Set(r, workState, it->workState);
+               static_cast<double>(ToCents(list.At(r, total).toDouble()) - c.cents) / 100.0);
+      list.Set(r, workState, c.workState);
     }
-  for (auto it = next.cbegin(); it != next.cend(); ++it)
-    for (const int r : rowsOf.value(it.key())) {
-      list.Set(r, skDesp, it->desp);
-      list.Set(r, skDate, it->date);
-      list.Set(r, skTotal, it->amount);
+    if (c.anyDue) {
+      list.Set(r, skDesp, c.dueDesp);
+      list.Set(r, skDate, c.dueDate);
+      list.Set(r, skTotal, c.dueAmount);
     }
+  }
   *rows = std::move(list);
   return true;
 }
