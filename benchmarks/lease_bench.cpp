@@ -93,7 +93,7 @@ bool Prepare() {
   if (!g_dir->isValid() || !Installer::Install(g_dir->path()).ok) return false;
   g_dm = std::make_unique<Database>(g_dir->path(), AppSettings::Load(g_dir->path()));
   if (!g_dm->Open() || !Generate()) return false;
-  App().para.fkHintDays = 30;
+  App().para.rentHintDays = 30;
   std::fprintf(stderr, "%s leases, %s lines, %s instalments, %s payments\n",
                qPrintable(g_dm->ScalarText("select count(*) from TLoan")),
                qPrintable(g_dm->ScalarText("select count(*) from TLoanDetailGGP")),

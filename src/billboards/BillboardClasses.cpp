@@ -32,7 +32,7 @@ bool BillboardClassStore::LoadAll(QList<ClassRecord>* classes, QString* error) c
     ClassRecord c;
     c.Code = q.value(0).toString();
     c.Name = q.value(1).toString();
-    c.ParCode = q.value(2).toString();
+    c.ParentCode = q.value(2).toString();
     c.Level = q.value(3).toInt();
     classes->append(c);
   }
@@ -59,7 +59,7 @@ bool BillboardClassStore::Insert(const ClassRecord& c, QString* error) {
                    ColumnValues()
                        .Set(QStringLiteral("TypeCode"), c.Code)
                        .Set(QStringLiteral("TypeName"), c.Name)
-                       .SetText(QStringLiteral("ParTypeCode"), Text(c.ParCode))
+                       .SetText(QStringLiteral("ParTypeCode"), Text(c.ParentCode))
                        .Set(QStringLiteral("nLeveal"), c.Level),
                    nullptr, error);
 }
@@ -150,7 +150,7 @@ void BillboardClassTree::AddChild() {
     return;
   }
   c.Name = BillboardClasses::CutName(*name);
-  c.ParCode = parentClass->Code;
+  c.ParentCode = parentClass->Code;
   c.Level = parentClass->Level + 1;
   if (!BillboardClassStore(*Db()).Insert(c, &error)) {
     ShowError(this, Numbered(4, error));

@@ -20,22 +20,22 @@ bool ParameterStore::Load(Parameters* values, bool* exists, QString* error) cons
 
 bool ParameterStore::SaveSettings(const Parameters& v, QString* error) {
   ColumnValues row;
-  row.SetText(QStringLiteral("EntName"), v.entName)
-      .SetText(QStringLiteral("EntAddress"), v.entAddress)
-      .SetText(QStringLiteral("EntTele"), v.entTele)
-      .SetText(QStringLiteral("SysTitle"), v.sysTitle)
+  row.SetText(QStringLiteral("EntName"), v.companyName)
+      .SetText(QStringLiteral("EntAddress"), v.companyAddress)
+      .SetText(QStringLiteral("EntTele"), v.companyPhone)
+      .SetText(QStringLiteral("SysTitle"), v.systemTitle)
       .SetText(QStringLiteral("ContractTitle"), v.contractTitle)
-      .SetText(QStringLiteral("GetBillID"), v.getBillID)
-      .Set(QStringLiteral("GGPGL"), v.ggpgl)
-      .Set(QStringLiteral("SHHintDays"), v.shHintDays)
-      .Set(QStringLiteral("DQHintDays"), v.dqHintDays)
-      .Set(QStringLiteral("SKHintDays"), v.skHintDays)
-      .Set(QStringLiteral("FKHintDays"), v.fkHintDays)
-      .Set(QStringLiteral("ChgHintDays"), v.chgHintDays)
-      .Set(QStringLiteral("GGPShowMapType"), v.ggpShowMapType)
-      .Set(QStringLiteral("MapVer"), v.mapVer)
-      .Set(QStringLiteral("BZFontColor"), v.bzFontColor)
-      .Set(QStringLiteral("BZBackColor"), v.bzBackColor);
+      .SetText(QStringLiteral("GetBillID"), v.billNumberTemplate)
+      .Set(QStringLiteral("GGPGL"), v.demonstrationClientAtStart)
+      .Set(QStringLiteral("SHHintDays"), v.upPictureHintDays)
+      .Set(QStringLiteral("DQHintDays"), v.expiryHintDays)
+      .Set(QStringLiteral("SKHintDays"), v.collectionHintDays)
+      .Set(QStringLiteral("FKHintDays"), v.rentHintDays)
+      .Set(QStringLiteral("ChgHintDays"), v.pictureChangeHintDays)
+      .Set(QStringLiteral("GGPShowMapType"), v.mapLabelKind)
+      .Set(QStringLiteral("MapVer"), v.mapVersion)
+      .Set(QStringLiteral("BZFontColor"), v.mapLabelTextColor)
+      .Set(QStringLiteral("BZBackColor"), v.mapLabelBackColor);
   return Write(row, error);
 }
 
@@ -53,7 +53,7 @@ bool ParameterStore::SetLoginPassword(const QString& stored, QString* error) {
 
 QString ParameterStore::ClientVersion() const {
   Parameters p;
-  return Load(&p) ? p.clientVer : QString();
+  return Load(&p) ? p.installedVersion : QString();
 }
 
 bool ParameterStore::Write(const ColumnValues& row, QString* error) {

@@ -21,33 +21,34 @@ void Read(const QSqlRecord& r, const char* field, T& target) {
 Parameters Parameters::Stored(const QSqlRecord& para) {
   Parameters s;
   if (para.isEmpty()) return s;
-  Read(para, "EntName", s.entName);
-  Read(para, "EntAddress", s.entAddress);
-  Read(para, "EntTele", s.entTele);
+  Read(para, "EntName", s.companyName);
+  Read(para, "EntAddress", s.companyAddress);
+  Read(para, "EntTele", s.companyPhone);
   Read(para, "ContractTitle", s.contractTitle);
-  Read(para, "LastBakDate", s.lastBakDate);
-  Read(para, "ClientVer", s.clientVer);
-  Read(para, "GGPGL", s.ggpgl);
-  Read(para, "LogPass", s.logPass);
-  Read(para, "SHHintDays", s.shHintDays);
-  Read(para, "SKHintDays", s.skHintDays);
-  Read(para, "FKHintDays", s.fkHintDays);
-  Read(para, "ChgHintDays", s.chgHintDays);
-  Read(para, "DQHintDays", s.dqHintDays);
-  Read(para, "GGPShowMapType", s.ggpShowMapType);
-  Read(para, "MapVer", s.mapVer);
-  Read(para, "YXClass", s.yxClass);
-  Read(para, "SysTitle", s.sysTitle);
-  Read(para, "GetBillID", s.getBillID);
-  Read(para, "BZFontColor", s.bzFontColor);
-  Read(para, "BZBackColor", s.bzBackColor);
+  Read(para, "LastBakDate", s.lastBackupDate);
+  Read(para, "ClientVer", s.installedVersion);
+  Read(para, "GGPGL", s.demonstrationClientAtStart);
+  Read(para, "LogPass", s.loginPassword);
+  Read(para, "SHHintDays", s.upPictureHintDays);
+  Read(para, "SKHintDays", s.collectionHintDays);
+  Read(para, "FKHintDays", s.rentHintDays);
+  Read(para, "ChgHintDays", s.pictureChangeHintDays);
+  Read(para, "DQHintDays", s.expiryHintDays);
+  Read(para, "GGPShowMapType", s.mapLabelKind);
+  Read(para, "MapVer", s.mapVersion);
+  Read(para, "YXClass", s.intentionLevels);
+  Read(para, "SysTitle", s.systemTitle);
+  Read(para, "GetBillID", s.billNumberTemplate);
+  Read(para, "BZFontColor", s.mapLabelTextColor);
+  Read(para, "BZBackColor", s.mapLabelBackColor);
   return s;
 }
 
 Parameters Parameters::FromRecord(const QSqlRecord& para) {
   Parameters s = Stored(para);
-  if (s.getBillID.trimmed().isEmpty()) s.getBillID = QString::fromUtf8(kDefaultBillTemplate);
+  if (s.billNumberTemplate.trimmed().isEmpty())
+    s.billNumberTemplate = QString::fromUtf8(kDefaultBillTemplate);
   // A blank title would leave the main window without a caption.
-  if (s.sysTitle.trimmed().isEmpty()) s.sysTitle = QString::fromUtf8(kDefaultTitle);
+  if (s.systemTitle.trimmed().isEmpty()) s.systemTitle = QString::fromUtf8(kDefaultTitle);
   return s;
 }

@@ -9,23 +9,23 @@ struct Parameters {
   static constexpr const char* kDefaultTitle = "Tarvex管理系统";
   static constexpr const char* kDefaultBillTemplate = "C[YYYY][MM][DD][IIII]";
 
-  QString entName, entAddress, entTele, contractTitle;
-  double lastBakDate = 0;
-  QString clientVer;
-  int ggpgl = 0;
-  QString logPass;
-  int shHintDays = 10;
-  int skHintDays = 10;
-  int fkHintDays = 10;
-  int chgHintDays = 10;
-  int dqHintDays = 10;
-  int ggpShowMapType = 0;
-  int mapVer = 0;
-  QString yxClass;
-  QString sysTitle = QString::fromUtf8(kDefaultTitle);
-  QString getBillID = QString::fromUtf8(kDefaultBillTemplate);
-  int bzFontColor = 0;
-  int bzBackColor = 16777215;
+  QString companyName, companyAddress, companyPhone, contractTitle;
+  double lastBackupDate = 0;
+  QString installedVersion;
+  int demonstrationClientAtStart = 0;
+  QString loginPassword;
+  int upPictureHintDays = 10;
+  int collectionHintDays = 10;
+  int rentHintDays = 10;
+  int pictureChangeHintDays = 10;
+  int expiryHintDays = 10;
+  int mapLabelKind = 0;
+  int mapVersion = 0;
+  QString intentionLevels;
+  QString systemTitle = QString::fromUtf8(kDefaultTitle);
+  QString billNumberTemplate = QString::fromUtf8(kDefaultBillTemplate);
+  int mapLabelTextColor = 0;
+  int mapLabelBackColor = 16777215;
 
   // The row as stored (what the parameter window shows); an empty record
   // keeps the defaults.

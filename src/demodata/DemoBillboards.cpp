@@ -17,7 +17,7 @@ void Generator::BoardClasses() {
   auto add = [&](const QString& code, const char* name, const QString& parent, int level) {
     ClassRecord c;
     c.Code = code;
-    c.ParCode = parent;
+    c.ParentCode = parent;
     c.Name = Chars(name);
     c.Level = level;
     if (!store.Insert(c, &error)) throw Failure(error.toStdString());

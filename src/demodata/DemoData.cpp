@@ -76,9 +76,9 @@ void Generator::Company() {
   Parameters p;
   QString error;
   if (!store.Load(&p, nullptr, &error)) throw Failure(error.toStdString());
-  p.entName = QStringLiteral("杭州星河户外传媒有限公司");
-  p.entAddress = QStringLiteral("杭州市西湖区文三路478号华星时代广场A座12楼");
-  p.entTele = QStringLiteral("0571-88231560");
+  p.companyName = QStringLiteral("杭州星河户外传媒有限公司");
+  p.companyAddress = QStringLiteral("杭州市西湖区文三路478号华星时代广场A座12楼");
+  p.companyPhone = QStringLiteral("0571-88231560");
   p.contractTitle = QStringLiteral("户外广告发布合同");
   if (!store.SaveSettings(p, &error) ||
       !Backup::RecordBackupDate(dm_, static_cast<double>(today_), &error))

@@ -24,12 +24,12 @@ void Generator::Suppliers() {
   std::vector<std::pair<QString, QString>> leafSuffix;  // class code, suffix
   std::vector<int> groupOf;
   for (size_t g = 0; g < groups.size(); ++g) {
-    SupplierStore::GoodsClass root;
+    ClassRecord root;
     if (!store.AddClass(QString(), Chars(groups[g].name), &root, &error))
       throw Failure(error.toStdString());
     ++s_.providerClasses;
     for (size_t c = 0; c < groups[g].children.size(); ++c) {
-      SupplierStore::GoodsClass child;
+      ClassRecord child;
       if (!store.AddClass(root.Code, Chars(groups[g].children[c].first), &child, &error))
         throw Failure(error.toStdString());
       ++s_.providerClasses;

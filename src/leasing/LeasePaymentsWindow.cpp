@@ -118,7 +118,7 @@ LeaseStore::ReminderFilter LeasePaymentsWindow::Filter() const {
   f.state = static_cast<LeaseStore::State>(std::clamp(cmbState->currentIndex(), 0, 2));
   f.dueSoon = chkDueNow->isChecked();
   f.today = Dates::CurrentDate();
-  f.hintDays = App().para.fkHintDays;
+  f.hintDays = App().para.rentHintDays;
   return f;
 }
 

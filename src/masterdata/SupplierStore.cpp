@@ -42,23 +42,23 @@ const TextColumn kTextColumns[] = {
 
 }  // namespace
 
-bool Suppliers::ReadClasses(Database& dm, QList<GoodsClass>* classes) {
+bool Suppliers::ReadClasses(Database& dm, QList<ClassRecord>* classes) {
   return SupplierStore(dm).ReadClasses(classes);
 }
 
 // ---------------------------------------------------------------- classes
 
-bool SupplierStore::ReadClasses(QList<GoodsClass>* classes) const {
+bool SupplierStore::ReadClasses(QList<ClassRecord>* classes) const {
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q, QStringLiteral("select TypeCode, TypeName, ParTypeCode, nLeveal "
                                   "from TProviderClass order by TypeCode")))
     return false;
-  QList<GoodsClass> out;
+  QList<ClassRecord> out;
   while (q.next()) {
-    GoodsClass c;
+    ClassRecord c;
     c.Code = q.value(0).toString();
     c.Name = q.value(1).toString();
-    c.ParCode = q.value(2).toString();
+    c.ParentCode = q.value(2).toString();
     c.Level = q.value(3).toInt();
     out << c;
   }
@@ -66,36 +66,36 @@ bool SupplierStore::ReadClasses(QList<GoodsClass>* classes) const {
   return true;
 }
 
-QString SupplierStore::NextClassCode(const QString& parCode) const {
+QString SupplierStore::NextClassCode(const QString& parentCode) const {
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q,
                 QStringLiteral("select max(TypeCode) from TProviderClass where ") +
                     QLatin1String(kParentIs),
-                {NotNull(parCode)}) ||
+                {NotNull(parentCode)}) ||
       !q.next())
     return {};
   const QString greatest = q.value(0).toString();
-  if (greatest.isEmpty()) return parCode + QStringLiteral("0001");
+  if (greatest.isEmpty()) return parentCode + QStringLiteral("0001");
   // Only two levels: a longer code is its root's four digits and its own.
   const QString tail = greatest.size() > 4 ? greatest.mid(4) : greatest;
-  return parCode + PadLeftZeros(QString::number(tail.toLongLong() + 1), 4);
+  return parentCode + PadLeftZeros(QString::number(tail.toLongLong() + 1), 4);
 }
 
 QString SupplierStore::CutClassName(const QString& name) { return name.left(kClassNameLength); }
 
-bool SupplierStore::AddClass(const QString& parCode, const QString& name, GoodsClass* added,
+bool SupplierStore::AddClass(const QString& parentCode, const QString& name, ClassRecord* added,
                              QString* error) {
-  const QString code = NextClassCode(parCode);
+  const QString code = NextClassCode(parentCode);
   if (code.isEmpty()) return false;
-  GoodsClass c;
+  ClassRecord c;
   c.Code = code;
-  c.ParCode = parCode;
+  c.ParentCode = parentCode;
   c.Name = CutClassName(name);
-  c.Level = parCode.isEmpty() ? 0 : 1;
+  c.Level = parentCode.isEmpty() ? 0 : 1;
   ColumnValues row;
   row.Set(QStringLiteral("TypeCode"), c.Code)
       .SetText(QStringLiteral("TypeName"), c.Name)
-      .SetText(QStringLiteral("ParTypeCode"), c.ParCode)
+      .SetText(QStringLiteral("ParTypeCode"), c.ParentCode)
       .Set(QStringLiteral("nLeveal"), c.Level);
   if (!InsertRow(db_, QStringLiteral("TProviderClass"), row, nullptr, error)) return false;
   if (added) *added = c;

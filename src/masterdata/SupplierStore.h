@@ -22,7 +22,6 @@ struct SupplierRecord {
 // suppliers in TProvider. Every statement on them.
 class SupplierStore {
  public:
-  using GoodsClass = Suppliers::GoodsClass;
   static constexpr int kClassNameLength = 30;  // longer names are cut
 
   explicit SupplierStore(Database& db) : db_(db) {}
@@ -30,16 +29,16 @@ class SupplierStore {
   // ---- classes
   // Every class in code order (each child right after its parent). False when
   // the table cannot be read.
-  bool ReadClasses(QList<GoodsClass>* classes) const;
-  // The next free class code under parCode ("" for a root): parCode followed
+  bool ReadClasses(QList<ClassRecord>* classes) const;
+  // The next free class code under parentCode ("" for a root): parentCode followed
   // by one more than the greatest existing four-digit tail, at least four
-  // digits; parCode + "0001" when it has no class yet. "" when the table
+  // digits; parentCode + "0001" when it has no class yet. "" when the table
   // cannot be read.
-  QString NextClassCode(const QString& parCode) const;
+  QString NextClassCode(const QString& parentCode) const;
   static QString CutClassName(const QString& name);  // its first kClassNameLength characters
-  // Adds a class under parCode ("" for a root) with the next free code; the
+  // Adds a class under parentCode ("" for a root) with the next free code; the
   // name is cut. False when the code cannot be read or the row not written.
-  bool AddClass(const QString& parCode, const QString& name, GoodsClass* added,
+  bool AddClass(const QString& parentCode, const QString& name, ClassRecord* added,
                 QString* error = nullptr);
   bool RenameClass(const QString& code, const QString& name);  // name is cut
   enum class ClassDeleteCheck { Allowed, HasChildren, HasSuppliers, ReadError };

@@ -11,10 +11,7 @@ class Database;
 // root's code followed by four digits.
 namespace Suppliers {
 
-// The record every node of a supplier class tree carries.
-using GoodsClass = ClassRecord;
-
 // Every class in code order (SupplierStore::ReadClasses), for the class trees.
-bool ReadClasses(Database& dm, QList<GoodsClass>* classes);
+bool ReadClasses(Database& dm, QList<ClassRecord>* classes);
 
 }  // namespace Suppliers

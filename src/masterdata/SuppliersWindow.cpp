@@ -144,7 +144,7 @@ bool SuppliersWindow::ReadyData() {
 }
 
 QString SuppliersWindow::SelectedCode() const {
-  const Suppliers::GoodsClass* c = tvClass->SelectedClass();
+  const ClassRecord* c = tvClass->SelectedClass();
   return c ? c->Code : QString();
 }
 
@@ -171,7 +171,7 @@ void SuppliersWindow::AddRootClass() {
   const auto name = Prompt().InputText(this, QStringLiteral("输入供应商主分类名称"),
                                        QStringLiteral("输入供应商主分类名称"));
   if (!name || name->trimmed().isEmpty()) return;
-  Suppliers::GoodsClass added;
+  ClassRecord added;
   if (!SupplierStore(*Db()).AddClass(QString(), name->trimmed(), &added)) {
     ShowError(this, kReadError);
     return;
@@ -184,7 +184,7 @@ void SuppliersWindow::AddRootClass() {
 void SuppliersWindow::AddChildClass() {
   QTreeWidgetItem* node = tvClass->currentItem();
   if (!node || !Db()) return;
-  const Suppliers::GoodsClass* root = tvClass->ClassOf(node);
+  const ClassRecord* root = tvClass->ClassOf(node);
   if (!root || node->parent()) {
     ShowWarning(this, QStringLiteral("选择根分类再添加下级"));
     return;
@@ -192,7 +192,7 @@ void SuppliersWindow::AddChildClass() {
   const auto name = Prompt().InputText(this, QStringLiteral("输入供应商二级分类名称"),
                                        QStringLiteral("输入供应商二级分类名称"));
   if (!name || name->trimmed().isEmpty()) return;
-  Suppliers::GoodsClass added;
+  ClassRecord added;
   if (!SupplierStore(*Db()).AddClass(root->Code, name->trimmed(), &added)) {
     ShowError(this, kReadError);
     return;
@@ -202,7 +202,7 @@ void SuppliersWindow::AddChildClass() {
 
 void SuppliersWindow::EditClass() {
   QTreeWidgetItem* node = tvClass->currentItem();
-  const Suppliers::GoodsClass* c = tvClass->ClassOf(node);
+  const ClassRecord* c = tvClass->ClassOf(node);
   if (!c || !Db()) return;
   const auto name = Prompt().InputText(this, QStringLiteral("输入新的供应商分类名称"),
                                        QStringLiteral("输入新的供应商分类名称"), node->text(0));
@@ -217,7 +217,7 @@ void SuppliersWindow::EditClass() {
 
 void SuppliersWindow::DeleteClass() {
   QTreeWidgetItem* node = tvClass->currentItem();
-  const Suppliers::GoodsClass* c = tvClass->ClassOf(node);
+  const ClassRecord* c = tvClass->ClassOf(node);
   if (!c || !Db()) return;
   const QString failed = QStringLiteral("删除数据发生错误，可能该分类已经被使用。");
   SupplierStore store(*Db());
@@ -249,7 +249,7 @@ void SuppliersWindow::AddSupplier() {
     ShowWarning(this, QStringLiteral("请先选择一个分类！"));
     return;
   }
-  const Suppliers::GoodsClass* c = tvClass->SelectedClass();
+  const ClassRecord* c = tvClass->SelectedClass();
   if (!c) {
     ShowWarning(this, kNoClass);
     return;

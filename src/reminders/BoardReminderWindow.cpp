@@ -99,8 +99,9 @@ int BoardReminderWindow::CurrentContractId() const {
 
 GridQuery BoardReminderWindow::BuildQuery() {
   const Parameters& para = App().para;
-  return kind_ == Kind::UpPicture ? ReminderStore::UpPictureQuery(CurrentFilters(), para.shHintDays)
-                                  : ReminderStore::ExpiryQuery(CurrentFilters(), para.dqHintDays);
+  return kind_ == Kind::UpPicture
+             ? ReminderStore::UpPictureQuery(CurrentFilters(), para.upPictureHintDays)
+             : ReminderStore::ExpiryQuery(CurrentFilters(), para.expiryHintDays);
 }
 
 void BoardReminderWindow::ShowDetail() {

@@ -66,11 +66,11 @@ bool Counts::AnyDue() const {
 
 Horizons Horizons::From(const Parameters& p) {
   Horizons h;
-  h.collections = p.skHintDays;
-  h.expiry = p.dqHintDays;
-  h.picturesUp = p.shHintDays;
-  h.pictureChanges = p.chgHintDays;
-  h.rentPayments = p.fkHintDays;
+  h.collections = p.collectionHintDays;
+  h.expiry = p.expiryHintDays;
+  h.picturesUp = p.upPictureHintDays;
+  h.pictureChanges = p.pictureChangeHintDays;
+  h.rentPayments = p.rentHintDays;
   return h;
 }
 

@@ -113,7 +113,7 @@ TrackingFilter CollectionTrackingWindow::CurrentFilter() const {
   f.list = filters->Filter();
   const int state = cmbState->currentIndex();
   f.finished = state == 0 ? 0 : state == 1 ? 1 : -1;
-  if (chkDueNow->isChecked()) f.dueBy = Dates::CurrentDate().addDays(App().para.skHintDays);
+  if (chkDueNow->isChecked()) f.dueBy = Dates::CurrentDate().addDays(App().para.collectionHintDays);
   return f;
 }
 

@@ -823,7 +823,8 @@ bool ContractEditorLogic::Save(QWidget* parent) {
   h.pubStart = start_.set ? Dates::FromDateTime(start_.value) : 0;
   h.pubEnd = end_.set ? Dates::FromDateTime(end_.value) : 0;
   Recalculate();
-  const ContractStore::SaveResult saved = ContractStore(db_).Save(&content_, App().para.getBillID);
+  const ContractStore::SaveResult saved =
+      ContractStore(db_).Save(&content_, App().para.billNumberTemplate);
   if (!saved.ok) {
     ShowError(parent, QStringLiteral("存储数据库发生错误！"));
     return false;

@@ -49,7 +49,7 @@ bool IntentionLevelsDialog::SaveData() {
     ShowError(this, QStringLiteral("存储数据发生错误！\n") + error);
     return false;
   }
-  App().para.yxClass = text;
+  App().para.intentionLevels = text;
   IsCancel = false;
   return true;
 }

@@ -114,7 +114,7 @@ PictureChangeFilter PictureChangesWindow::CurrentFilter() const {
 }
 
 GridQuery PictureChangesWindow::BuildQuery() {
-  return PictureChangeStore::ContractListQuery(CurrentFilter(), App().para.chgHintDays);
+  return PictureChangeStore::ContractListQuery(CurrentFilter(), App().para.pictureChangeHintDays);
 }
 
 QString PictureChangesWindow::CurrentBillId() const {

@@ -35,6 +35,6 @@ QStringList Parse(const QString& stored) {
   return levels;
 }
 
-QStringList Current() { return Parse(App().para.yxClass); }
+QStringList Current() { return Parse(App().para.intentionLevels); }
 
 }  // namespace IntentionLevels

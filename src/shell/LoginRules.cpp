@@ -33,15 +33,15 @@ bool ManagementCheck(QWidget* parent, const QString& storedPassword,
 bool ManagementCheck(QWidget* parent) {
   const QString factory =
       Db() ? Db()->Settings().factoryLoginPassword : AppSettings().factoryLoginPassword;
-  return ManagementCheck(parent, App().para.logPass, factory);
+  return ManagementCheck(parent, App().para.loginPassword, factory);
 }
 
-std::optional<QString> BackupReminder(double lastBakDate, const QDateTime& now) {
-  const bool never = !Dates::IsSet(lastBakDate);
-  if (!never && Dates::FromDateTime(now) - lastBakDate <= 30.0) return std::nullopt;
+std::optional<QString> BackupReminder(double lastBackupDate, const QDateTime& now) {
+  const bool never = !Dates::IsSet(lastBackupDate);
+  if (!never && Dates::FromDateTime(now) - lastBackupDate <= 30.0) return std::nullopt;
   return QStringLiteral("您已经超过一个月没备份数据库！上次备份时间：") +
          (never ? QStringLiteral("从未备份")
-                : Dates::ToDate(lastBakDate).toString(QStringLiteral("yyyy-MM-dd"))) +
+                : Dates::ToDate(lastBackupDate).toString(QStringLiteral("yyyy-MM-dd"))) +
          QStringLiteral("\n可执行菜单 系统-备份数据库！") +
          QStringLiteral("\n备份结果，建议上传到云盘，以免本地系统重装或磁盘损坏导致数据丢失！");
 }

@@ -22,6 +22,6 @@ bool ManagementCheck(QWidget* parent);
 // The backup reminder, or nothing when the last backup is recent enough (more
 // than 30 days reminds). An unset date is a database never backed up: it is
 // reminded, and named so instead of showing the zero date.
-std::optional<QString> BackupReminder(double lastBakDate, const QDateTime& now);
+std::optional<QString> BackupReminder(double lastBackupDate, const QDateTime& now);
 
 }  // namespace LoginRules

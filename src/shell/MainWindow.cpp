@@ -162,7 +162,7 @@ MainWindow::MainWindow(QWidget* parent)
 void MainWindow::ReloadSettings() {
   if (Db() && Db()->IsOpen()) Db()->ReloadParameterRow();
   App().para = Parameters::FromRecord(Db() ? Db()->ParameterRow() : QSqlRecord());
-  setWindowTitle(App().para.sysTitle);
+  setWindowTitle(App().para.systemTitle);
 }
 
 QAction* MainWindow::AddCommand(QMenu* menu, const QString& caption) {
@@ -298,7 +298,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 void MainWindow::OnFirstShown() {
   const QString factory =
       Db() ? Db()->Settings().factoryLoginPassword : AppSettings().factoryLoginPassword;
-  if (!LoginRules::AskAtStart(this, App().para.logPass, factory)) {
+  if (!LoginRules::AskAtStart(this, App().para.loginPassword, factory)) {
     if (Db()) Db()->Close();
     QApplication::exit(1);
     return;
@@ -311,7 +311,7 @@ void MainWindow::OnFirstShown() {
     QTimer::singleShot(300, this, [this, devCommand] { RunCommand(devCommand); });
   // The reminder sends the user to the backup command: held while it is not there.
   if (Db() && Db()->IsOpen() && CommandRegistry::Find(QString::fromUtf8(kBackupCommand))) {
-    if (auto text = LoginRules::BackupReminder(App().para.lastBakDate, Dates::CurrentDateTime()))
+    if (auto text = LoginRules::BackupReminder(App().para.lastBackupDate, Dates::CurrentDateTime()))
       ShowInfo(this, *text);
   }
 }
@@ -320,7 +320,7 @@ void MainWindow::OnTimerCheck() {
   timerCheck_->stop();
   const AppSettings settings = Db() ? Db()->Settings() : AppSettings();
   const QString appDir = Db() ? Db()->AppDir() : QString();
-  auto* check = new StartupUpdateCheck(settings, App().para.clientVer, appDir, this);
+  auto* check = new StartupUpdateCheck(settings, App().para.installedVersion, appDir, this);
   updateCheck_ = check;
   connect(check, &StartupUpdateCheck::updateDue, this, [this](const QString& version) {
     setWindowTitle(QStringLiteral("正在下载必须安装的新版本 %1，请稍候……").arg(version));
@@ -335,7 +335,7 @@ void MainWindow::OnTimerCheck() {
         OpenDailySummary();
         break;
       default:
-        setWindowTitle(App().para.sysTitle);
+        setWindowTitle(App().para.systemTitle);
         if (const QString text = StartupUpdateCheck::OutcomeMessage(o, check->FilePath());
             !text.isEmpty())
           ShowError(this, text);

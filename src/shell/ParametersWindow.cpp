@@ -69,11 +69,11 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QDialog(parent) {
   cmbMapLink = List(
       this, "cmbGGPGL",
       {"启动时在地图显示所有广告位", "启动选择目标顾客（只显示/标注需要推荐给指定顾客的广告位）"});
-  spinSHHintDays = Days(this, "spinSHHintDays");
-  spinDQHintDays = Days(this, "spinDQHintDays");
-  spinCollectionHintDays = Days(this, "spinSKHintDays");
-  spinFKHintDays = Days(this, "spinFKHintDays");
-  spinChgHintDays = Days(this, "spinChgHintDays");
+  spinUpPictureHintDays = Days(this, "spinUpPictureHintDays");
+  spinExpiryHintDays = Days(this, "spinExpiryHintDays");
+  spinCollectionHintDays = Days(this, "spinCollectionHintDays");
+  spinRentHintDays = Days(this, "spinRentHintDays");
+  spinPictureChangeHintDays = Days(this, "spinPictureChangeHintDays");
   cmbMapPictureType =
       List(this, "cmbGGPShowMapType",
            {"显示图标+广告位编码+广告位区域和地址", "显示图标+广告位编码", "只显示图标"});
@@ -94,11 +94,12 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QDialog(parent) {
 
   auto* hints = new QGroupBox(QStringLiteral("提醒设置"), this);
   auto* hintGrid = new QGridLayout(hints);
-  const std::pair<const char*, QSpinBox*> days[] = {{"上画提醒提前天数：", spinSHHintDays},
-                                                    {"到期提醒提前天数：", spinDQHintDays},
-                                                    {"收款提醒提前天数：", spinCollectionHintDays},
-                                                    {"付款提醒提前天数：", spinFKHintDays},
-                                                    {"换画提醒提前天数：", spinChgHintDays}};
+  const std::pair<const char*, QSpinBox*> days[] = {
+      {"上画提醒提前天数：", spinUpPictureHintDays},
+      {"到期提醒提前天数：", spinExpiryHintDays},
+      {"收款提醒提前天数：", spinCollectionHintDays},
+      {"付款提醒提前天数：", spinRentHintDays},
+      {"换画提醒提前天数：", spinPictureChangeHintDays}};
   for (int i = 0; i < 5; ++i) {
     hintGrid->addWidget(new QLabel(QString::fromUtf8(days[i].first), hints), i / 2, (i % 2) * 2);
     hintGrid->addWidget(days[i].second, i / 2, (i % 2) * 2 + 1);
@@ -151,43 +152,43 @@ bool ParametersWindow::ReadyData() {
     ShowError(this, QStringLiteral("读取数据发生错误！"));
     return false;
   }
-  EditEntName->setText(v.entName);
-  EditEntAddress->setText(v.entAddress);
-  EditEntTele->setText(v.entTele);
-  EditSysTitle->setText(v.sysTitle);
+  EditEntName->setText(v.companyName);
+  EditEntAddress->setText(v.companyAddress);
+  EditEntTele->setText(v.companyPhone);
+  EditSysTitle->setText(v.systemTitle);
   EditContractTitle->setText(v.contractTitle);
-  EditGetBillID->setText(v.getBillID);
-  Select(cmbMapLink, v.ggpgl);
-  spinSHHintDays->setValue(v.shHintDays);
-  spinDQHintDays->setValue(v.dqHintDays);
-  spinCollectionHintDays->setValue(v.skHintDays);
-  spinFKHintDays->setValue(v.fkHintDays);
-  spinChgHintDays->setValue(v.chgHintDays);
-  Select(cmbMapPictureType, v.ggpShowMapType);
-  Select(cmbMapVer, v.mapVer);
-  ShowColor(EditNoteFontColor, v.bzFontColor);
-  ShowColor(EditBZBackColor, v.bzBackColor);
+  EditGetBillID->setText(v.billNumberTemplate);
+  Select(cmbMapLink, v.demonstrationClientAtStart);
+  spinUpPictureHintDays->setValue(v.upPictureHintDays);
+  spinExpiryHintDays->setValue(v.expiryHintDays);
+  spinCollectionHintDays->setValue(v.collectionHintDays);
+  spinRentHintDays->setValue(v.rentHintDays);
+  spinPictureChangeHintDays->setValue(v.pictureChangeHintDays);
+  Select(cmbMapPictureType, v.mapLabelKind);
+  Select(cmbMapVer, v.mapVersion);
+  ShowColor(EditNoteFontColor, v.mapLabelTextColor);
+  ShowColor(EditBZBackColor, v.mapLabelBackColor);
   return true;
 }
 
 Parameters ParametersWindow::Values() const {
   Parameters v;
-  v.entName = EditEntName->text();
-  v.entAddress = EditEntAddress->text();
-  v.entTele = EditEntTele->text();
-  v.sysTitle = EditSysTitle->text();
+  v.companyName = EditEntName->text();
+  v.companyAddress = EditEntAddress->text();
+  v.companyPhone = EditEntTele->text();
+  v.systemTitle = EditSysTitle->text();
   v.contractTitle = EditContractTitle->text();
-  v.getBillID = EditGetBillID->text();
-  v.ggpgl = cmbMapLink->currentIndex();
-  v.shHintDays = spinSHHintDays->value();
-  v.dqHintDays = spinDQHintDays->value();
-  v.skHintDays = spinCollectionHintDays->value();
-  v.fkHintDays = spinFKHintDays->value();
-  v.chgHintDays = spinChgHintDays->value();
-  v.ggpShowMapType = cmbMapPictureType->currentIndex();
-  v.mapVer = cmbMapVer->currentIndex();
-  v.bzFontColor = EditNoteFontColor->property("winColor").toInt();
-  v.bzBackColor = EditBZBackColor->property("winColor").toInt();
+  v.billNumberTemplate = EditGetBillID->text();
+  v.demonstrationClientAtStart = cmbMapLink->currentIndex();
+  v.upPictureHintDays = spinUpPictureHintDays->value();
+  v.expiryHintDays = spinExpiryHintDays->value();
+  v.collectionHintDays = spinCollectionHintDays->value();
+  v.rentHintDays = spinRentHintDays->value();
+  v.pictureChangeHintDays = spinPictureChangeHintDays->value();
+  v.mapLabelKind = cmbMapPictureType->currentIndex();
+  v.mapVersion = cmbMapVer->currentIndex();
+  v.mapLabelTextColor = EditNoteFontColor->property("winColor").toInt();
+  v.mapLabelBackColor = EditBZBackColor->property("winColor").toInt();
   return v;
 }
 

@@ -31,8 +31,8 @@ class ParametersWindow : public QDialog {
   QLineEdit *EditEntName, *EditEntAddress, *EditEntTele, *EditSysTitle, *EditContractTitle,
       *EditGetBillID;
   QComboBox* cmbMapLink;
-  QSpinBox *spinSHHintDays, *spinDQHintDays, *spinCollectionHintDays, *spinFKHintDays,
-      *spinChgHintDays;
+  QSpinBox *spinUpPictureHintDays, *spinExpiryHintDays, *spinCollectionHintDays, *spinRentHintDays,
+      *spinPictureChangeHintDays;
   QComboBox* cmbMapPictureType;
   QComboBox* cmbMapVer;
   QLineEdit *EditNoteFontColor, *EditBZBackColor;

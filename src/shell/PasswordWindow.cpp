@@ -122,7 +122,7 @@ void PasswordWindow::Ensure() {
       EditOld->setFocus();
       return;
     case LoginPassword::Result::Changed:
-      App().para.logPass = stored;
+      App().para.loginPassword = stored;
       IsCancel = false;
       ShowInfo(this, QStringLiteral("修改密码成功！"));
       break;

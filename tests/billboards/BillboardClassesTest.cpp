@@ -113,7 +113,7 @@ TEST_F(BillboardClassTreeTest, LoadsThreeLevelsAndSelectsTheFirstClass) {
   EXPECT_EQ(management.SelectedClass()->Code, "0001");
   const ClassRecord* leaf = BillboardClassTree::ClassOf(management.FindClass("000100010001"));
   ASSERT_NE(leaf, nullptr);
-  EXPECT_EQ(leaf->ParCode, "00010001");
+  EXPECT_EQ(leaf->ParentCode, "00010001");
   EXPECT_EQ(leaf->Level, 2);
 
   BillboardClassTree status(BillboardClassTree::Kind::Status);

@@ -18,17 +18,17 @@ class BillNumbers : public ::testing::Test {
  protected:
   void SetUp() override {
     Dates::SetClockOverride(QDateTime(QDate(2025, 3, 7), QTime(9, 30)));
-    savedTemplate_ = App().para.getBillID;
+    savedTemplate_ = App().para.billNumberTemplate;
   }
   void TearDown() override {
     Dates::SetClockOverride({});
-    App().para.getBillID = savedTemplate_;
+    App().para.billNumberTemplate = savedTemplate_;
   }
   void AddBill(const char* table, const QString& billId) {
     folder_.Exec(QStringLiteral("insert into %1 (BillID) values (?)").arg(table), {billId});
   }
   QString NextContract(const QString& billTemplate) {
-    App().para.getBillID = billTemplate;
+    App().para.billNumberTemplate = billTemplate;
     return NewContractBillID();
   }
 

@@ -244,11 +244,11 @@ TEST(SqlDialect, DateRangeIncludesTheWholeEndDay) {
 
 TEST(Parameters, DefaultsAndLoading) {
   const Parameters none = Parameters::FromRecord(QSqlRecord());
-  EXPECT_EQ(none.sysTitle, "Tarvex管理系统");
-  EXPECT_EQ(none.getBillID, "C[YYYY][MM][DD][IIII]");
-  EXPECT_EQ(none.shHintDays, 10);
-  EXPECT_EQ(none.dqHintDays, 10);
-  EXPECT_EQ(none.bzBackColor, 16777215);
+  EXPECT_EQ(none.systemTitle, "Tarvex管理系统");
+  EXPECT_EQ(none.billNumberTemplate, "C[YYYY][MM][DD][IIII]");
+  EXPECT_EQ(none.upPictureHintDays, 10);
+  EXPECT_EQ(none.expiryHintDays, 10);
+  EXPECT_EQ(none.mapLabelBackColor, 16777215);
 
   TempAppFolder f;
   f.Exec(
@@ -256,13 +256,13 @@ TEST(Parameters, DefaultsAndLoading) {
       "BZFontColor=255, LogPass='abc', ClientVer='2.1'");
   ASSERT_TRUE(f.Dm().ReloadParameterRow());
   const Parameters s = Parameters::FromRecord(f.Dm().ParameterRow());
-  EXPECT_EQ(s.sysTitle, "X");
-  EXPECT_EQ(s.getBillID, "C[YYYY][MM][DD][IIII]");  // blank after trimming
-  EXPECT_EQ(s.shHintDays, 3);
-  EXPECT_EQ(s.mapVer, 1);
-  EXPECT_EQ(s.bzFontColor, 255);
-  EXPECT_EQ(s.logPass, "abc");
-  EXPECT_EQ(s.clientVer, "2.1");
+  EXPECT_EQ(s.systemTitle, "X");
+  EXPECT_EQ(s.billNumberTemplate, "C[YYYY][MM][DD][IIII]");  // blank after trimming
+  EXPECT_EQ(s.upPictureHintDays, 3);
+  EXPECT_EQ(s.mapVersion, 1);
+  EXPECT_EQ(s.mapLabelTextColor, 255);
+  EXPECT_EQ(s.loginPassword, "abc");
+  EXPECT_EQ(s.installedVersion, "2.1");
 }
 
 // SQLite takes an unpaired surrogate as the first half of a pair and swallows

@@ -83,7 +83,7 @@ TEST_F(LeasePaymentWindowsTest, HistoryViewsAPaymentWithoutAnyWayToChangeIt) {
 }
 
 TEST_F(LeasePaymentWindowsTest, ReminderWindowShowsOwedAndDeletesPaymentsAndLeases) {
-  App().para.fkHintDays = 7;
+  App().para.rentHintDays = 7;
   const LeaseContent c = SavedLease(1000, {Board("A1")}, {{400, 3}});
   ASSERT_TRUE(Pay(c.header.billId, 400).ok);
   LeasePaymentsWindow w;

@@ -18,13 +18,13 @@ class BackupFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Dates::SetClockOverride(QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
-    App().para.logPass.clear();
+    App().para.loginPassword.clear();
     folder.Exec("insert into TGGP (GGPCode) values ('G1')");
     archive = QDir(folder.Path()).filePath("Bak/20250307.GGBK");
   }
   void TearDown() override {
     Dates::SetClockOverride({});
-    App().para.logPass.clear();
+    App().para.loginPassword.clear();
   }
 
   TempAppFolder folder;
@@ -69,7 +69,7 @@ TEST_F(BackupFlowTest, ARestoreAsksForThePasswordAndBringsTheBackupBack) {
   ASSERT_TRUE(BackupFlow::RunBackup(nullptr));
   folder.Exec("delete from TGGP");
 
-  App().para.logPass = Passwords::Hash("secret");
+  App().para.loginPassword = Passwords::Hash("secret");
   prompter.Reply("wrong");
   EXPECT_EQ(BackupFlow::RunRestore(nullptr), Outcome::Cancelled);
   EXPECT_EQ(prompter.LastText(), "密码错误！");

@@ -181,7 +181,7 @@ TEST_F(ClientsWindowTest, ChoosingModesHandBackTheChosenClient) {
 TEST_F(ClientsWindowTest, ExportAsksForTheManagementPassword) {
   QStringList opened;
   SetGridExportOpener([&](const QString& path) { opened << path; });
-  App().para.logPass = Passwords::Hash(QStringLiteral("pw"));
+  App().para.loginPassword = Passwords::Hash(QStringLiteral("pw"));
   ClientsWindow w;
   ASSERT_TRUE(w.ReadyData());
   EXPECT_EQ(w.Panel()->cmdExcel->text(), "输出Excel");
@@ -201,7 +201,7 @@ TEST_F(ClientsWindowTest, ExportAsksForTheManagementPassword) {
   ASSERT_EQ(opened.size(), 1);
   EXPECT_TRUE(QFile::exists(opened.first()));
 
-  App().para.logPass.clear();
+  App().para.loginPassword.clear();
   SetGridExportOpener({});
 }
 

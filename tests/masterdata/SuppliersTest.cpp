@@ -114,7 +114,7 @@ TEST(SupplierClassCodes, NextCodeUnderAParent) {
 TEST(SupplierClassCodes, AddedClassesAreCutTo30Characters) {
   TempAppFolder f;
   const QString longName = QString(31, u'类');
-  Suppliers::GoodsClass root, child;
+  ClassRecord root, child;
   ASSERT_TRUE(SupplierStore(f.Dm()).AddClass("", longName, &root));
   ASSERT_TRUE(SupplierStore(f.Dm()).AddClass(root.Code, QStringLiteral("二级"), &child));
   EXPECT_EQ(root.Code, "0001");

@@ -201,7 +201,7 @@ TEST_F(BoardRemindersTest, InstallerListPicturesAndRows) {
 }
 
 TEST_F(BoardRemindersTest, MarkingFromTheWindowAsksAndTakesTheRowAway) {
-  App().para.shHintDays = 10;
+  App().para.upPictureHintDays = 10;
   const int board = Board("B1");
   const int contract = ContractFor(board, Day(2), Day(30), "甲公司");
   Book(Board("B2"), Day(3), Day(30));
@@ -236,7 +236,7 @@ TEST_F(BoardRemindersTest, MarkingFromTheWindowAsksAndTakesTheRowAway) {
 }
 
 TEST_F(BoardRemindersTest, ExpiryWindowHasNoMarking) {
-  App().para.dqHintDays = 10;
+  App().para.expiryHintDays = 10;
   Book(Board("B1"), Day(-10), Day(2));
   ScriptedNavigator nav;
   ExpiryRemindersWindow w;

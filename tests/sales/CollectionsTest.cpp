@@ -22,7 +22,7 @@ class CollectionsTest : public ContractFixture {
     contract_ = static_cast<int>(
         f.Insert("insert into TContract (BillID, BillType, ClientID, SalerID, Total, FinStu, "
                  "PubContent) values ('C1', 0, ?, ?, 10000, 0, '春季新品')",
-                 {client_, saler_}));
+                 {client_, salesperson_}));
     first_ = Receive(6000);
   }
   int Receive(double amount, const QString& contract = "C1") {

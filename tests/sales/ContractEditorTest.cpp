@@ -39,7 +39,7 @@ TEST_F(ContractEditorTest, ANewContractIsChosenFilledAndSaved) {
     return true;
   };
   nav.chooseStaff = [this](int* id, QString* name) {
-    *id = saler_;
+    *id = salesperson_;
     *name = "王建国";
     return true;
   };

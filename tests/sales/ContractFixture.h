@@ -26,13 +26,13 @@ class ContractFixture : public ::testing::Test {
 
   void SetUp() override {
     Dates::SetClockOverride(Now());
-    savedTemplate_ = App().para.getBillID;
-    App().para.getBillID = QStringLiteral("C[YYYY][MM][DD][IIII]");
+    savedTemplate_ = App().para.billNumberTemplate;
+    App().para.billNumberTemplate = QStringLiteral("C[YYYY][MM][DD][IIII]");
     client_ = Client("杭州绿源食品有限公司");
-    saler_ = Staff("王建国");
+    salesperson_ = Staff("王建国");
   }
   void TearDown() override {
-    App().para.getBillID = savedTemplate_;
+    App().para.billNumberTemplate = savedTemplate_;
     Dates::SetClockOverride({});
   }
 
@@ -78,8 +78,8 @@ class ContractFixture : public ::testing::Test {
     const int c = static_cast<int>(f.Insert(
         "insert into TContract (BillID, BillType, ClientID, SalerID, PubStart, PubEnd) values "
         "(?, 0, ?, ?, ?, ?)",
-        {billId.isEmpty() ? QStringLiteral("B%1").arg(++booked_) : billId, client_, saler_, start,
-         end}));
+        {billId.isEmpty() ? QStringLiteral("B%1").arg(++booked_) : billId, client_, salesperson_,
+         start, end}));
     f.Exec("insert into TContractDetail (MainID, GGPID, UseSonPos) values (?, ?, ?)",
            {c, board, sonPos});
     return c;
@@ -94,7 +94,7 @@ class ContractFixture : public ::testing::Test {
   void NewContract(ContractEditorLogic& logic, int from = 0, int to = 30) {
     ASSERT_TRUE(logic.Open(nullptr, {}));
     logic.ChooseClient(client_, "杭州绿源食品有限公司");
-    logic.ChooseSalesperson(saler_, "王建国");
+    logic.ChooseSalesperson(salesperson_, "王建国");
     SetPeriod(logic, from, to);
   }
   static void SetPeriod(ContractEditorLogic& logic, int from, int to) {
@@ -132,7 +132,7 @@ class ContractFixture : public ::testing::Test {
   ScriptedPrompter prompter;
   ScriptedNavigator nav;
   int client_ = 0;
-  int saler_ = 0;
+  int salesperson_ = 0;
   int booked_ = 0;
   QString savedTemplate_;
 };

@@ -22,8 +22,8 @@ class ContractListTest : public ContractFixture {
     const int id = static_cast<int>(f.Insert(
         "insert into TContract (BillID, BillType, ClientID, SalerID, RecDate, Total, FinStu, "
         "TrueContractNo) values (?, ?, ?, ?, ?, 10000, 0, ?)",
-        {billId, billType, client ? client : client_, salesperson ? salesperson : saler_, recDate,
-         "工商" + billId}));
+        {billId, billType, client ? client : client_, salesperson ? salesperson : salesperson_,
+         recDate, "工商" + billId}));
     for (const QVariant& r : receipts)
       f.Exec("insert into TContractHK (BillID, MainBillID, HKTotal) values (?, ?, ?)",
              {"I" + billId, billId, r});

@@ -14,7 +14,7 @@ class ContractStoreTest : public ContractFixture {
     c.header.billId = QStringLiteral("C202612140001");
     c.header.signedAt = Day(0, 15);
     c.header.clientId = client_;
-    c.header.salespersonId = saler_;
+    c.header.salespersonId = salesperson_;
     c.header.pubStart = Day(1);
     c.header.pubEnd = Day(30);
     c.header.total = 2000;
@@ -42,7 +42,7 @@ class ContractStoreTest : public ContractFixture {
 TEST_F(ContractStoreTest, SavesHeaderLinesScheduleAndAttachmentsTogether) {
   const int a = Board("A1"), b = Board("A2");
   ContractContent c = Content({a, b});
-  const auto r = store.Save(&c, App().para.getBillID);
+  const auto r = store.Save(&c, App().para.billNumberTemplate);
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_FALSE(r.renumbered);
   ASSERT_GT(c.header.id, 0);
@@ -75,7 +75,7 @@ TEST_F(ContractStoreTest, QuarterFollowsTheSigningMonth) {
     ContractContent c = Content({board});
     c.header.billId.clear();
     c.header.signedAt = Dates::FromDate(QDate(2026, months[i], 15));
-    ASSERT_TRUE(store.Save(&c, App().para.getBillID).ok);
+    ASSERT_TRUE(store.Save(&c, App().para.billNumberTemplate).ok);
     EXPECT_EQ(Value("select OcrQuarter from TContract where ID = ?", {c.header.id}), quarters[i])
         << months[i];
   }
@@ -89,7 +89,7 @@ TEST_F(ContractStoreTest, FailureMidSaveLeavesNothing) {
       "select raise(abort, 'disk full'); end");
   ContractContent c = Content({board});
   const ContractContent before = c;
-  const auto r = store.Save(&c, App().para.getBillID);
+  const auto r = store.Save(&c, App().para.billNumberTemplate);
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.error.contains("disk full"));
   for (const char* table : {"TContract", "TContractDetail", "TContractDetailSK", "TContractFJ"})
@@ -99,7 +99,7 @@ TEST_F(ContractStoreTest, FailureMidSaveLeavesNothing) {
 
   // The same for a stored contract: its rows stay as they were.
   f.Exec("drop trigger refuse");
-  ASSERT_TRUE(store.Save(&c, App().para.getBillID).ok);
+  ASSERT_TRUE(store.Save(&c, App().para.billNumberTemplate).ok);
   c.lines[0].price = 2000;
   c.lines[0].changed = true;
   c.removedSchedule << c.schedule[0].id;
@@ -107,7 +107,7 @@ TEST_F(ContractStoreTest, FailureMidSaveLeavesNothing) {
   f.Exec(
       "create trigger refuse before update on TContract begin "
       "select raise(abort, 'locked'); end");
-  EXPECT_FALSE(store.Save(&c, App().para.getBillID).ok);
+  EXPECT_FALSE(store.Save(&c, App().para.billNumberTemplate).ok);
   EXPECT_DOUBLE_EQ(Value("select Price from TContractDetail").toDouble(), 1000);
   EXPECT_EQ(Count("TContractDetailSK"), 1);
 }
@@ -115,7 +115,7 @@ TEST_F(ContractStoreTest, FailureMidSaveLeavesNothing) {
 TEST_F(ContractStoreTest, WritesOnlyWhatTheEditChangedAndRemoved) {
   const int a = Board("A1"), b = Board("A2"), c3 = Board("A3");
   ContractContent c = Content({a, b});
-  ASSERT_TRUE(store.Save(&c, App().para.getBillID).ok);
+  ASSERT_TRUE(store.Save(&c, App().para.billNumberTemplate).ok);
   // Renamed elsewhere meanwhile: an untouched line keeps the new name.
   f.Exec("update TContractDetail set GGPNameNew = '新名' where GGPID = ?", {a});
   c.removedLines << c.lines[1].id;
@@ -123,7 +123,7 @@ TEST_F(ContractStoreTest, WritesOnlyWhatTheEditChangedAndRemoved) {
   ContractLine added;
   added.billboardId = c3;
   c.lines.push_back(added);
-  ASSERT_TRUE(store.Save(&c, App().para.getBillID).ok);
+  ASSERT_TRUE(store.Save(&c, App().para.billNumberTemplate).ok);
   EXPECT_EQ(
       Value("select group_concat(GGPID) from (select GGPID from TContractDetail order by ID)"),
       QStringLiteral("%1,%2").arg(a).arg(c3));
@@ -146,7 +146,7 @@ TEST_F(ContractStoreTest, SettlesOnlyTheReservationsTheContractTakes) {
   const int theirs = reserve(other, onContract, 0);
   f.Exec("update TBuy set ClientType = 0 where ID = ?", {client_});
   ContractContent c = Content({onContract});
-  ASSERT_TRUE(store.Save(&c, App().para.getBillID).ok);
+  ASSERT_TRUE(store.Save(&c, App().para.billNumberTemplate).ok);
   auto state = [&](int id) {
     return Value("select DealStu from TPreHoldDetail where ID = ?", {id});
   };
@@ -163,7 +163,7 @@ TEST_F(ContractStoreTest, BillNumberIsSettledInsideTheSave) {
   // Taken meanwhile by another contract: the next free number.
   Book(board, Day(100), Day(120), 1, "C202612140001");
   ContractContent c = Content({board});
-  auto r = store.Save(&c, App().para.getBillID);
+  auto r = store.Save(&c, App().para.billNumberTemplate);
   ASSERT_TRUE(r.ok);
   EXPECT_TRUE(r.renumbered);
   EXPECT_EQ(r.previousBillId, "C202612140001");
@@ -181,7 +181,7 @@ TEST_F(ContractStoreTest, BillNumberIsSettledInsideTheSave) {
   // A stored contract keeps its number, which receipts point at.
   f.Exec("update TContract set BillID = 'C202612140002' where ID = ?", {d.header.id});
   d.header.billId = QStringLiteral("C202612140002");
-  r = store.Save(&d, App().para.getBillID);
+  r = store.Save(&d, App().para.billNumberTemplate);
   ASSERT_TRUE(r.ok);
   EXPECT_FALSE(r.renumbered);
   EXPECT_EQ(d.header.billId, "C202612140002");
@@ -207,7 +207,7 @@ TEST_F(ContractStoreTest, SuggestionsAreTheDistinctStoredValues) {
     ContractContent c = Content({board});
     c.header.billId.clear();
     c.header.storedAt = QString::fromUtf8(place);
-    ASSERT_TRUE(store.Save(&c, App().para.getBillID).ok);
+    ASSERT_TRUE(store.Save(&c, App().para.billNumberTemplate).ok);
   }
   EXPECT_EQ(store.Suggestions(ContractStore::Suggestion::StoragePlace),
             QStringList({"档案室", "财务室"}));

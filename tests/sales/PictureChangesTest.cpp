@@ -258,7 +258,7 @@ TEST_F(PictureChangesTest, EditorChecksAndLooksAfterItsPhotoFiles) {
 }
 
 TEST_F(PictureChangesTest, WindowsShowAndDeleteChanges) {
-  App().para.chgHintDays = 10;
+  App().para.pictureChangeHintDays = 10;
   Contract("C1");
   const int first = Change("C1", Day(1), 0, "先换");
   Change("C1", Day(4), 0, "再换");

@@ -25,11 +25,11 @@ class ProspectsTest : public ContractFixture {
  protected:
   void SetUp() override {
     ContractFixture::SetUp();
-    savedLevels_ = App().para.yxClass;
-    App().para.yxClass = QStringLiteral("A级\nB级\nC级");
+    savedLevels_ = App().para.intentionLevels;
+    App().para.intentionLevels = QStringLiteral("A级\nB级\nC级");
   }
   void TearDown() override {
-    App().para.yxClass = savedLevels_;
+    App().para.intentionLevels = savedLevels_;
     ContractFixture::TearDown();
   }
 
@@ -39,7 +39,7 @@ class ProspectsTest : public ContractFixture {
     return static_cast<int>(
         f.Insert("insert into TBuy (Name, Code, Mobile, ClientType, TrackStu, TrackDate, YXClass, "
                  "RecordDate, SalerID) values (?, ?, '13800000000', 0, ?, ?, ?, ?, ?)",
-                 {name, code, state, nextTrack, level, Day(-3), saler_}));
+                 {name, code, state, nextTrack, level, Day(-3), salesperson_}));
   }
   void Note(int client, double date, const QString& note, int step = 0) {
     f.Exec(
@@ -341,7 +341,7 @@ TEST_F(ProspectsTest, ReservationsMarkBoardsUntilDealtCancelledOrEnded) {
   request.reservedBoards = true;
   ASSERT_TRUE(logic.Open(nullptr, request));
   EXPECT_EQ(logic.Lines().size(), 4u);
-  logic.ChooseSalesperson(saler_, "王建国");
+  logic.ChooseSalesperson(salesperson_, "王建国");
   SetPeriod(logic, 1, 30);
   ASSERT_TRUE(logic.Save(nullptr)) << prompter.Texts().join("\n").toStdString();
   EXPECT_EQ(ReservedBoards(), QStringList());
@@ -452,7 +452,7 @@ TEST_F(ProspectsTest, IntentionLevelsAreStoredByTheirPlace) {
   EXPECT_EQ(prompter.LastText(), "已有顾客的意向等级是第3级，等级列举不能少于3行！");
   d.memLevels->setPlainText("A级\nB级\nC级\nD级\nE级\n\n");
   ASSERT_TRUE(d.SaveData());
-  EXPECT_EQ(App().para.yxClass, "A级\nB级\nC级\nD级\nE级");
+  EXPECT_EQ(App().para.intentionLevels, "A级\nB级\nC级\nD级\nE级");
   EXPECT_EQ(Value("select YXClass from TPara"), "A级\nB级\nC级\nD级\nE级");
   ProspectEditor w;
   ASSERT_TRUE(w.ReadyData());

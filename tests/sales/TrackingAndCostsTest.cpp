@@ -22,7 +22,7 @@ class TrackingAndCostsTest : public ContractFixture {
     return static_cast<int>(
         f.Insert("insert into TContract (BillID, BillType, ClientID, SalerID, Total, FinStu) "
                  "values (?, ?, ?, ?, ?, 0)",
-                 {billId, billType, client_, saler_, total}));
+                 {billId, billType, client_, salesperson_, total}));
   }
   void Instalment(const QString& billId, double when, double amount, int collected = 0,
                   const QString& desp = "尾款") {
@@ -123,8 +123,8 @@ TEST_F(TrackingAndCostsTest, DueNowTakesTheWholeLastDay) {
 }
 
 TEST_F(TrackingAndCostsTest, WindowAsksForAContractAndListsItsReceipts) {
-  const int savedHintDays = App().para.skHintDays;
-  App().para.skHintDays = 7;
+  const int savedHintDays = App().para.collectionHintDays;
+  App().para.collectionHintDays = 7;
   Contract("C1", 1000);
   Receipt("C1", "I1", 300, "");
   CollectionTrackingWindow w;
@@ -138,7 +138,7 @@ TEST_F(TrackingAndCostsTest, WindowAsksForAContractAndListsItsReceipts) {
   w.Grid()->SetCurrentRow(0);
   EXPECT_EQ(w.receiptsGrid->RowCount(), 1);
   EXPECT_EQ(w.receiptsBox->title(), "合同 [C1 ]的回款记录！");
-  App().para.skHintDays = savedHintDays;
+  App().para.collectionHintDays = savedHintDays;
 }
 
 TEST_F(TrackingAndCostsTest, CostsWriteOnlyTheirColumnsAndNeverRecreateAContract) {

@@ -46,7 +46,7 @@ TEST(MainWindow, CaptionFollowsTheParameterRow) {
   f.Exec("update TPara set SysTitle='新名称'");
   w.ReloadSettings();
   EXPECT_EQ(w.windowTitle(), "新名称");
-  EXPECT_EQ(App().para.sysTitle, "新名称");
+  EXPECT_EQ(App().para.systemTitle, "新名称");
 }
 
 TEST(MainWindow, MenusHaveTheirCaptionsAndUnbuiltWindowsAreDisabled) {

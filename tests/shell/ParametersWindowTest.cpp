@@ -42,11 +42,11 @@ TEST(ParametersWindowTest, WindowShowsAndSavesEveryColumn) {
   EXPECT_EQ(w.EditGetBillID->text(), "C[YYYY][MM][DD][IIII]");
   EXPECT_EQ(w.cmbMapLink->currentText(),
             "启动选择目标顾客（只显示/标注需要推荐给指定顾客的广告位）");
-  EXPECT_EQ(w.spinSHHintDays->value(), 7);
+  EXPECT_EQ(w.spinUpPictureHintDays->value(), 7);
   EXPECT_EQ(w.cmbMapPictureType->currentText(), "只显示图标");
   EXPECT_EQ(w.cmbMapVer->currentText(), "V2.0,支持3维地图，但速度较慢");
-  EXPECT_EQ(w.Values().bzFontColor, 255);
-  EXPECT_EQ(w.Values().bzBackColor, 65280);
+  EXPECT_EQ(w.Values().mapLabelTextColor, 255);
+  EXPECT_EQ(w.Values().mapLabelBackColor, 65280);
 
   w.EditEntAddress->setText("长街1号");
   w.EditEntTele->setText("0571-1234");
@@ -55,10 +55,10 @@ TEST(ParametersWindowTest, WindowShowsAndSavesEveryColumn) {
   w.cmbMapLink->setCurrentIndex(0);
   w.cmbMapPictureType->setCurrentIndex(1);
   w.cmbMapVer->setCurrentIndex(0);
-  const std::pair<QSpinBox*, int> days[] = {{w.spinDQHintDays, 2},
+  const std::pair<QSpinBox*, int> days[] = {{w.spinExpiryHintDays, 2},
                                             {w.spinCollectionHintDays, 3},
-                                            {w.spinFKHintDays, 4},
-                                            {w.spinChgHintDays, 5}};
+                                            {w.spinRentHintDays, 4},
+                                            {w.spinPictureChangeHintDays, 5}};
   for (const auto& [spin, value] : days) spin->setValue(value);
   ASSERT_TRUE(w.SaveData());
   EXPECT_EQ(f.Value("select EntName||'|'||EntAddress||'|'||EntTele||'|'||SysTitle||'|'||"
@@ -75,11 +75,11 @@ TEST(ParametersWindowTest, LookAheadDaysStayWithinOneToHundred) {
   const struct {
     QSpinBox* spin;
     const char* column;
-  } spins[] = {{w.spinSHHintDays, "SHHintDays"},
-               {w.spinDQHintDays, "DQHintDays"},
+  } spins[] = {{w.spinUpPictureHintDays, "SHHintDays"},
+               {w.spinExpiryHintDays, "DQHintDays"},
                {w.spinCollectionHintDays, "SKHintDays"},
-               {w.spinFKHintDays, "FKHintDays"},
-               {w.spinChgHintDays, "ChgHintDays"}};
+               {w.spinRentHintDays, "FKHintDays"},
+               {w.spinPictureChangeHintDays, "ChgHintDays"}};
   for (const auto& s : spins) {
     s.spin->setValue(1);
     QTest::keyClick(s.spin, Qt::Key_Down);  // the down button stops at 1
@@ -136,23 +136,23 @@ TEST(ParametersWindowTest, DefaultsAreTheSchemasDefaults) {
   const Parameters defaults;
   const Parameters program = Parameters::FromRecord(QSqlRecord());
   for (const Parameters* p : {&defaults, &program}) {
-    EXPECT_EQ(p->shHintDays, stored.shHintDays);
-    EXPECT_EQ(p->dqHintDays, stored.dqHintDays);
-    EXPECT_EQ(p->skHintDays, stored.skHintDays);
-    EXPECT_EQ(p->fkHintDays, stored.fkHintDays);
-    EXPECT_EQ(p->chgHintDays, stored.chgHintDays);
-    EXPECT_EQ(p->ggpgl, stored.ggpgl);
-    EXPECT_EQ(p->ggpShowMapType, stored.ggpShowMapType);
-    EXPECT_EQ(p->mapVer, stored.mapVer);
-    EXPECT_EQ(p->bzFontColor, stored.bzFontColor);
-    EXPECT_EQ(p->bzBackColor, stored.bzBackColor);
+    EXPECT_EQ(p->upPictureHintDays, stored.upPictureHintDays);
+    EXPECT_EQ(p->expiryHintDays, stored.expiryHintDays);
+    EXPECT_EQ(p->collectionHintDays, stored.collectionHintDays);
+    EXPECT_EQ(p->rentHintDays, stored.rentHintDays);
+    EXPECT_EQ(p->pictureChangeHintDays, stored.pictureChangeHintDays);
+    EXPECT_EQ(p->demonstrationClientAtStart, stored.demonstrationClientAtStart);
+    EXPECT_EQ(p->mapLabelKind, stored.mapLabelKind);
+    EXPECT_EQ(p->mapVersion, stored.mapVersion);
+    EXPECT_EQ(p->mapLabelTextColor, stored.mapLabelTextColor);
+    EXPECT_EQ(p->mapLabelBackColor, stored.mapLabelBackColor);
   }
   f.Exec("delete from TPara");
   ParametersWindow w;
   ASSERT_TRUE(w.ReadyData());
-  for (QSpinBox* days : {w.spinSHHintDays, w.spinDQHintDays, w.spinCollectionHintDays,
-                         w.spinFKHintDays, w.spinChgHintDays})
-    EXPECT_EQ(days->value(), stored.shHintDays) << days->objectName().toStdString();
+  for (QSpinBox* days : {w.spinUpPictureHintDays, w.spinExpiryHintDays, w.spinCollectionHintDays,
+                         w.spinRentHintDays, w.spinPictureChangeHintDays})
+    EXPECT_EQ(days->value(), stored.upPictureHintDays) << days->objectName().toStdString();
 }
 
 TEST(ParametersWindowTest, MissingRowIsCreatedBySaving) {
@@ -160,7 +160,7 @@ TEST(ParametersWindowTest, MissingRowIsCreatedBySaving) {
   f.Exec("delete from TPara");
   ParametersWindow w;
   ASSERT_TRUE(w.ReadyData());
-  EXPECT_EQ(w.spinSHHintDays->value(), 10);
+  EXPECT_EQ(w.spinUpPictureHintDays->value(), 10);
   EXPECT_EQ(w.cmbMapLink->currentIndex(), 0);
   EXPECT_EQ(w.cmbMapVer->currentIndex(), 0);
   w.EditSysTitle->setText("新系统");
@@ -205,21 +205,21 @@ TEST(ParametersWindowTest, MenuCommandSavesAndTheMainWindowReloads) {
       ASSERT_NE(w, nullptr);
       w->EditSysTitle->setText(title);
       w->EditGetBillID->setText(bill);
-      w->spinSHHintDays->setValue(shDays);
+      w->spinUpPictureHintDays->setValue(shDays);
       ClickButton(w, button);
     });
   };
   answer("X", "  ", 30, "cmdSave");
   main.Action("系统参数设置")->trigger();
   EXPECT_EQ(main.windowTitle(), "X");
-  EXPECT_EQ(App().para.getBillID, "C[YYYY][MM][DD][IIII]");
-  EXPECT_EQ(App().para.shHintDays, 30);
+  EXPECT_EQ(App().para.billNumberTemplate, "C[YYYY][MM][DD][IIII]");
+  EXPECT_EQ(App().para.upPictureHintDays, 30);
   EXPECT_EQ(f.Value("select GetBillID from TPara"), "  ");
 
   answer("Y", "Q[YYYY][IIII]", 5, "cmdCancel");
   main.Action("系统参数设置")->trigger();
   EXPECT_EQ(main.windowTitle(), "X");
-  EXPECT_EQ(App().para.shHintDays, 30);
+  EXPECT_EQ(App().para.upPictureHintDays, 30);
   EXPECT_EQ(f.Value("select SysTitle from TPara"), "X");
   CommandRegistry::Clear();
   App().para = Parameters();

@@ -110,14 +110,14 @@ TEST(PasswordWindowFreshInstallation, AcceptsTheInitialPasswordItNames) {
   w.findChild<QPushButton*>("cmdEnsure")->click();
   EXPECT_EQ(p.Texts(), QStringList({"修改密码成功！"}));
   EXPECT_TRUE(Passwords::Matches(StoredPassword(f), "new"));
-  App().para.logPass.clear();
+  App().para.loginPassword.clear();
 }
 
 class PasswordWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     f.Exec("update TPara set LogPass=?", {Passwords::Hash("old")});
-    App().para.logPass = StoredPassword(f);
+    App().para.loginPassword = StoredPassword(f);
     w.show();
   }
   void Fill(const char* old, const char* fresh, const char* confirm) {
@@ -158,10 +158,10 @@ TEST_F(PasswordWindowTest, SuccessTakesEffectAtOnceAndCloses) {
   EXPECT_EQ(p.Texts(), QStringList({"修改密码成功！"}));
   EXPECT_FALSE(w.isVisible());
   EXPECT_FALSE(w.IsCancel);
-  EXPECT_EQ(App().para.logPass, StoredPassword(f));
+  EXPECT_EQ(App().para.loginPassword, StoredPassword(f));
   p.Reply(QStringLiteral("new"));
   EXPECT_TRUE(LoginRules::ManagementCheck(nullptr));
-  App().para.logPass.clear();
+  App().para.loginPassword.clear();
 }
 
 TEST_F(PasswordWindowTest, WriteErrorIsReportedAndCloses) {
@@ -172,8 +172,8 @@ TEST_F(PasswordWindowTest, WriteErrorIsReportedAndCloses) {
   EXPECT_EQ(p.Texts(), QStringList({"存储数据发生错误！"}));
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(w.IsCancel);
-  EXPECT_TRUE(Passwords::Matches(App().para.logPass, "old"));
-  App().para.logPass.clear();
+  EXPECT_TRUE(Passwords::Matches(App().para.loginPassword, "old"));
+  App().para.loginPassword.clear();
 }
 
 TEST_F(PasswordWindowTest, ShowsTheConfiguredFactoryPassword) {

@@ -109,7 +109,7 @@ QString NextContractBillID(Database& db, const QString& billTemplate, const QDat
 QString NewContractBillID() {
   Database* dm = Db();
   if (!dm) return {};
-  return NextContractBillID(*dm, App().para.getBillID, Dates::CurrentDate());
+  return NextContractBillID(*dm, App().para.billNumberTemplate, Dates::CurrentDate());
 }
 
 QDate DatabaseDay(Database& db) {

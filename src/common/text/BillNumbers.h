@@ -26,7 +26,7 @@ ContractBillTemplate ParseContractBillTemplate(const QString& billTemplate, cons
 // numbers never repeat. Empty only when the database cannot be read. Run
 // inside the saving transaction, it is the number the contract keeps.
 QString NextContractBillID(Database& db, const QString& billTemplate, const QDate& day);
-// The same with the template of the parameter row (App().para.getBillID) and
+// The same with the template of the parameter row (App().para.billNumberTemplate) and
 // the local date: the number a new contract proposes.
 QString NewContractBillID();
 

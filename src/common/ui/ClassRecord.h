@@ -6,8 +6,8 @@
 // tree carries it. Child codes are their parent's code followed by four
 // digits, so a code is the prefix of all its descendants' codes.
 struct ClassRecord {
-  QString Code;     // TypeCode
-  QString ParCode;  // ParTypeCode, "" for a root
-  QString Name;     // TypeName
-  int Level = 0;    // nLeveal: 0 for a root
+  QString Code;        // TypeCode
+  QString ParentCode;  // ParTypeCode, "" for a root
+  QString Name;        // TypeName
+  int Level = 0;       // nLeveal: 0 for a root
 };

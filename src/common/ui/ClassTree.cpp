@@ -86,8 +86,8 @@ QTreeWidgetItem* ClassTree::FirstClassNode() const {
 }
 
 QTreeWidgetItem* ClassTree::AddClassNode(const ClassRecord& c) {
-  if (c.Level <= 0 || c.ParCode.isEmpty()) return NewNode(nullptr, c);
-  QTreeWidgetItem* parent = FindClass(c.ParCode);
+  if (c.Level <= 0 || c.ParentCode.isEmpty()) return NewNode(nullptr, c);
+  QTreeWidgetItem* parent = FindClass(c.ParentCode);
   if (!parent) return nullptr;
   QTreeWidgetItem* node = NewNode(parent, c);
   parent->setExpanded(true);
