@@ -246,14 +246,14 @@ void BillboardEditor::BuildAttachmentPage(QWidget* page) {
   cmdDeleteAttachment = FormKit::Button(grpAttachments, "删除(&D)", "cmdDelFJ");
   cmdBatchAddAttachments = FormKit::Button(grpAttachments, "批量新增", "cmdBatchAddFJ");
   cmdAddOtherAttachment = FormKit::Button(grpAttachments, "添加其他附件", "cmdAddOtherFJ");
-  auto* fjButtons = new QHBoxLayout;
+  auto* attachmentButtons = new QHBoxLayout;
   for (QPushButton* b : {cmdAddAttachment, cmdEditAttachment, cmdDeleteAttachment,
                          cmdBatchAddAttachments, cmdAddOtherAttachment})
-    fjButtons->addWidget(b);
-  fjButtons->addStretch();
-  auto* fjLayout = new QVBoxLayout(grpAttachments);
-  fjLayout->addLayout(fjButtons);
-  fjLayout->addWidget(listGrid, 1);
+    attachmentButtons->addWidget(b);
+  attachmentButtons->addStretch();
+  auto* attachmentLayout = new QVBoxLayout(grpAttachments);
+  attachmentLayout->addLayout(attachmentButtons);
+  attachmentLayout->addWidget(listGrid, 1);
 
   auto* grpPreview = new QGroupBox(QStringLiteral("图片预览"), page);
   imgPreview = new AttachmentPicture(grpPreview);

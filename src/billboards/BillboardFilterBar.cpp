@@ -106,7 +106,7 @@ void BillboardFilterBar::Add(const Entry& e) {
       connect(client, &ChooserEdit::ChooseRequested, this, &BillboardFilterBar::ChooseClient);
       AddUnit(client, e.caption);
       break;
-    case Box::UseStu:
+    case Box::EnabledState:
       enabledState = ChoiceBox("cmbEnabledState", EnabledStateItems());
       enabledState->setCurrentIndex(BillboardList::UseEnabled);
       AddUnit(enabledState, e.caption);

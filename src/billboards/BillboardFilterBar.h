@@ -64,7 +64,7 @@ class BillboardFilterBar : public QFrame {
     Area,           // AreaClass
     Salesperson,    // the staff chooser fills it
     Client,         // the client chooser fills it
-    UseStu,         // "禁用", "启用", "暂时停用", "全部"
+    EnabledState,   // "禁用", "启用", "暂时停用", "全部"
     Reserve,        // "包含预留", "不含预留", "仅预留"
     State,          // the entries given (the lists spell 预订 and 预定 differently)
   };

@@ -178,7 +178,7 @@ void BillboardsWindow::BuildFilters(QWidget* parent) {
                                       {Box::Position, QStringLiteral("方位")},
                                       {Box::Route, QStringLiteral("线路")},
                                       {Box::Area, QStringLiteral("区域")},
-                                      {Box::UseStu, QStringLiteral("停用状态")},
+                                      {Box::EnabledState, QStringLiteral("停用状态")},
                                       {Box::Reserve, QStringLiteral("预留")},
                                       {Box::State, QStringLiteral("状态"), StateItems()}},
                                      parent);

@@ -110,12 +110,12 @@ bool SupplierEditor::ReadyData(int id) {
   }
   using FormKit::SetStoredText;
   if (result == ReadResult::NotFound) {
-    OpStu = 0;
+    editMode = 0;
     setWindowTitle(QStringLiteral("新增客户纪录"));
     record_ = SupplierRecord();
     record_.HomePage = QStringLiteral("http://");
   } else {
-    OpStu = 1;
+    editMode = 1;
     setWindowTitle(QStringLiteral("修改客户记录"));
   }
   SetStoredText(EditName, record_.ClientName);

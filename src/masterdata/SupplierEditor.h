@@ -18,7 +18,7 @@ class SupplierEditor : public QDialog {
 
   QString SelTypeCode;  // the class the supplier is filed under
   int ActID = -1;       // the supplier; -1 for a new one. Holds the saved ID afterwards.
-  int OpStu = 0;        // 0 new, 1 edit
+  int editMode = 0;     // 0 new, 1 edit
   bool ReadyData(int id);
   bool ReadyData() { return ReadyData(ActID); }
   bool SaveData();

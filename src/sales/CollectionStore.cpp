@@ -219,9 +219,9 @@ bool CollectionStore::LoadTracking(const TrackingFilter& f, GridDataset* rows,
   const int hasRcv = list.FieldIndex(QStringLiteral("HasRcv"));
   const int needRcv = list.FieldIndex(QStringLiteral("NeedRcv"));
   const int workState = list.FieldIndex(QStringLiteral("ProjectStu"));
-  const int skDesp = list.FieldIndex(QStringLiteral("SKDesp"));
-  const int skDate = list.FieldIndex(QStringLiteral("SKDate"));
-  const int skTotal = list.FieldIndex(QStringLiteral("SKTotal"));
+  const int nextDesp = list.FieldIndex(QStringLiteral("SKDesp"));
+  const int nextDate = list.FieldIndex(QStringLiteral("SKDate"));
+  const int nextAmount = list.FieldIndex(QStringLiteral("SKTotal"));
   for (int r = 0; r < list.RowCount(); ++r) {
     const Contract& c = contracts[static_cast<size_t>(contractOfRow[static_cast<size_t>(r)])];
     if (c.anyReceipt) {
@@ -231,9 +231,9 @@ bool CollectionStore::LoadTracking(const TrackingFilter& f, GridDataset* rows,
       list.Set(r, workState, c.workState);
     }
     if (c.anyDue) {
-      list.Set(r, skDesp, c.dueDesp);
-      list.Set(r, skDate, c.dueDate);
-      list.Set(r, skTotal, c.dueAmount);
+      list.Set(r, nextDesp, c.dueDesp);
+      list.Set(r, nextDate, c.dueDate);
+      list.Set(r, nextAmount, c.dueAmount);
     }
   }
   *rows = std::move(list);

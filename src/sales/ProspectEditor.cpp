@@ -235,7 +235,7 @@ void ProspectEditor::ShowFile() {
       {editIdCard, c.idCard},   {editOrgCode, c.orgCode},   {editLinkName, c.linkName},
       {editLinkTel, c.linkTel}};
   for (const auto& [edit, text] : texts) FormKit::SetStoredText(edit, text);
-  editSalesperson->setText(c.salerName);
+  editSalesperson->setText(c.salespersonName);
   editClientType->setText(ClientTypeNames().value(c.clientType));
   // A level beyond the list (it was shortened) shows blank rather than another level.
   cmbLevel->setCurrentIndex(c.level >= 0 && c.level < cmbLevel->count() ? c.level : -1);
@@ -387,8 +387,8 @@ void ProspectEditor::ChooseSalesperson() {
   int id = 0;
   QString name;
   if (!Nav().ChooseStaff(this, &id, &name)) return;
-  file_.Client().salerId = id;
-  file_.Client().salerName = name;
+  file_.Client().salespersonId = id;
+  file_.Client().salespersonName = name;
   editSalesperson->setText(name);
 }
 

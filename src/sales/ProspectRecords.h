@@ -31,8 +31,8 @@ struct ProspectRecord {
   QString orgCode;  // JGSn
   QString linkName, linkTel;
   int sex = 0;  // 0 男, 1 女, 2 组织
-  int salerId = 0;
-  QString salerName;                  // read only
+  int salespersonId = 0;
+  QString salespersonName;            // read only
   int clientType = 0;                 // 0 意向客户, 1 正式客户
   int level = 0;                      // YXClass: index into the intention levels
   int state = FollowUp::kTracking;    // TrackStu

@@ -36,7 +36,7 @@ ColumnValues ClientColumns(const ProspectRecord& c) {
       .Set(QStringLiteral("TrackDate"), c.nextTrack)
       .Set(QStringLiteral("PreHoldStart"), c.holdStart)
       .Set(QStringLiteral("PreHoldEnd"), c.holdEnd)
-      .Set(QStringLiteral("SalerID"), c.salerId)
+      .Set(QStringLiteral("SalerID"), c.salespersonId)
       .SetText(QStringLiteral("SFSn"), c.idCard)
       .SetText(QStringLiteral("JGSn"), c.orgCode)
       .SetText(QStringLiteral("LinkName"), c.linkName)
@@ -150,8 +150,8 @@ ReadResult ProspectStore::Read(int id, ProspectRecord* client, QList<FollowUpRec
   c.linkName = text(14);
   c.linkTel = text(15);
   c.sex = q.value(16).toInt();
-  c.salerId = q.value(17).toInt();
-  c.salerName = q.value(18).toString();
+  c.salespersonId = q.value(17).toInt();
+  c.salespersonName = q.value(18).toString();
   c.clientType = q.value(19).toInt() == 1 ? 1 : 0;
   c.level = q.value(20).toInt();
   c.state = q.value(21).toInt();

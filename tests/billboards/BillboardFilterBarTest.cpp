@@ -41,7 +41,7 @@ TEST_F(BillboardFilterBarTest, EachBoxFillsItsOwnField) {
                           {Box::Area, "区域"},
                           {Box::Salesperson, "业务员"},
                           {Box::Client, "顾客"},
-                          {Box::UseStu, "停用状态"},
+                          {Box::EnabledState, "停用状态"},
                           {Box::Reserve, "预留"},
                           {Box::State, "状态", BillboardStatus::StateItems()}});
   bar.code->setText("c");

@@ -330,7 +330,7 @@ TEST_F(SuppliersTest, EditorAsksBeforeLeavingUnsaved) {
   e.SelTypeCode = QStringLiteral("0002");
   ASSERT_TRUE(e.ReadyData(property));
   EXPECT_EQ(e.windowTitle(), "修改客户记录");
-  EXPECT_EQ(e.OpStu, 1);
+  EXPECT_EQ(e.editMode, 1);
   e.show();
   e.EditName->clear();
   e.cmdSave->click();

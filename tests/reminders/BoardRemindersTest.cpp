@@ -42,7 +42,7 @@ TEST_F(BoardRemindersTest, UpPictureListsContractsStartingWithinTheDays) {
     const char* code;
     double start;
     int mark;
-    int useStu;
+    int enabledState;
     bool listed;
   };
   const QList<Case> cases{
@@ -53,7 +53,7 @@ TEST_F(BoardRemindersTest, UpPictureListsContractsStartingWithinTheDays) {
       {"PAUSED", Day(2), 0, 2, false},
   };
   for (const Case& c : cases) {
-    const int board = Board(c.code, {{"UseStu", c.useStu}});
+    const int board = Board(c.code, {{"UseStu", c.enabledState}});
     const int contract = Book(board, c.start, c.start + 30);
     f.Exec("update TContract set SHHintBZ = ? where ID = ?", {c.mark, contract});
   }
@@ -184,9 +184,9 @@ TEST_F(BoardRemindersTest, InstallerListPicturesAndRows) {
 
   // The installers' preferred picture: 上画结果 before 位置图 before 实景照片.
   const int a = Board("A"), b = Board("B"), none = Board("NONE");
-  auto attach = [&](int board, int fjType, int mapType, const QString& file) {
+  auto attach = [&](int board, int attachmentType, int mapType, const QString& file) {
     f.Exec("insert into TGGPFJ (MainID, FJType, MapType, FileName) values (?, ?, ?, ?)",
-           {board, fjType, mapType, file});
+           {board, attachmentType, mapType, file});
   };
   attach(a, 0, 1, "real.JPG");
   attach(a, 0, 3, "result.JPG");
