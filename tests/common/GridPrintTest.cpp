@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "common/grid/DataGrid.h"
@@ -131,6 +134,7 @@ TEST_F(GridPrintTest, PreviewDialogOpensWithItsCaption) {
   int pages = -1;
   bool maximised = false;
   auto zoom = QPrintPreviewWidget::CustomZoom;
+  int scrolledBy = -1;
   QTimer::singleShot(0, [&] {
     QWidget* d = QApplication::activeModalWidget();
     ASSERT_NE(d, nullptr);
@@ -140,6 +144,12 @@ TEST_F(GridPrintTest, PreviewDialogOpensWithItsCaption) {
       pages = preview->pageCount();
       zoom = preview->zoomMode();
     }
+    // A window manager maximises after showing: the page must still start
+    // at its top, title in sight.
+    d->resize(d->width() + 400, d->height() + 200);
+    QTest::qWait(50);
+    if (auto* view = d->findChild<QGraphicsView*>())
+      scrolledBy = view->verticalScrollBar()->value() - view->verticalScrollBar()->minimum();
     d->close();
   });
   PrintGrid(&grid, "合同登记与管理");
@@ -148,6 +158,7 @@ TEST_F(GridPrintTest, PreviewDialogOpensWithItsCaption) {
   // Large enough to read a page: maximised, at the page's width.
   EXPECT_TRUE(maximised);
   EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(scrolledBy, 0);
 }
 
 // Every character of a printed cell comes from the cell's one font: Latin

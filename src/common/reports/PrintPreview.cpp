@@ -1,10 +1,15 @@
 #include "common/reports/PrintPreview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChildEvent>
+#include <QGraphicsView>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QTimer>
 
 #include "common/reports/Report.h"
 
@@ -24,6 +29,48 @@ class PrintDialogTitle : public QObject {
   }
 };
 
+// Fitting the page to a wider window scales about the view's centre, so the
+// maximised preview opened with the page's title scrolled out of sight. Until
+// the user first touches the dialog, every resize returns to the page's top.
+class StartAtTop : public QObject {
+ public:
+  explicit StartAtTop(QDialog* dialog) : dialog_(dialog) {
+    if (auto* view = dialog->findChild<QGraphicsView*>()) {
+      view_ = view;
+      view->viewport()->installEventFilter(this);
+      qApp->installEventFilter(this);
+    }
+  }
+  ~StartAtTop() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!view_ || !dialog_) return false;
+    switch (event->type()) {
+      case QEvent::Resize:
+        if (watched == view_->viewport())
+          QTimer::singleShot(0, this, [this] {
+            if (view_) view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->minimum());
+          });
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::KeyPress:
+      case QEvent::Wheel:
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == dialog_) {
+          view_->viewport()->removeEventFilter(this);
+          qApp->removeEventFilter(this);
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QDialog> dialog_;
+  QPointer<QGraphicsView> view_;
+};
+
 }  // namespace
 
 void ShowPrintPreview(QPrinter* printer, QWidget* parent,
@@ -40,5 +87,6 @@ void ShowPrintPreview(QPrinter* printer, QWidget* parent,
   if (auto* fitWidth = dialog.findChild<QAction*>(QStringLiteral("fitWidthAction")))
     fitWidth->trigger();
   if (extend) extend(&dialog);
+  StartAtTop top(&dialog);
   dialog.exec();
 }
