@@ -11,6 +11,7 @@
 
 #include "billboards/BillboardClasses.h"
 #include "billboards/BillboardFilterBar.h"
+#include "billboards/BillboardSlideShow.h"
 #include "billboards/BillboardStore.h"
 #include "billboards/CustomColumns.h"
 #include "common/AppState.h"
@@ -112,8 +113,7 @@ BillboardStatusWindow::BillboardStatusWindow(QWidget* parent) : ListWindow(paren
   cmdMap = p->AddCommand(QStringLiteral("地图定位"), [this] { LocateOnMap(); });
   cmdClient = p->AddCommand(QStringLiteral("顾客资料"), [this] { ShowClient(); });
   cmdRepair = p->AddCommand(QStringLiteral("休整情况"), [this] { ShowRepairs(); });
-  // The dynamic display has no way through the navigator yet.
-  cmdShow = p->AddCommand(QStringLiteral("展示"), [] {});
+  cmdShow = p->AddCommand(QStringLiteral("展示"), [this] { ShowBillboard(); });
   cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
   cmdContract->setObjectName(QStringLiteral("cmdContract"));
   cmdSchedule->setObjectName(QStringLiteral("cmdSchedule"));
@@ -245,6 +245,7 @@ void BillboardStatusWindow::UpdateCommands() {
   EnableIfOffered(cmdContract, Navigator::Destination::Contracts, row);
   EnableIfOffered(cmdCart, Navigator::Destination::Cart, row);
   EnableIfOffered(cmdMap, Navigator::Destination::Map, row);
+  EnableIfOffered(cmdShow, Navigator::Destination::BillboardShow, row);
 }
 
 // ---------------------------------------------------------------- commands
@@ -288,6 +289,10 @@ QList<int> BillboardStatusWindow::ChosenIds() const {
 void BillboardStatusWindow::AddToCart() {
   const QList<int> ids = ChosenIds();
   if (!ids.isEmpty()) Nav().AddToCart(this, ids);
+}
+
+void BillboardStatusWindow::ShowBillboard() {
+  if (const int id = Grid()->CurrentId(); id > 0) ShowOneBillboard(this, id);
 }
 
 void BillboardStatusWindow::LocateOnMap() {

@@ -54,6 +54,7 @@ class BillboardStatusWindow : public ListWindow {
   // "+购物车" and "地图定位": the highlighted billboards, or the current one.
   void AddToCart();
   void LocateOnMap();
+  void ShowBillboard();  // "展示": the dynamic display of the current row
 
   // ---- controls
   BillboardClassTree* classTree;

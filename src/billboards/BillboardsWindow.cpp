@@ -19,8 +19,10 @@
 
 #include "billboards/BillboardClasses.h"
 #include "billboards/BillboardFilterBar.h"
+#include "billboards/BillboardSlideShow.h"
 #include "billboards/BillboardStore.h"
 #include "billboards/CustomColumns.h"
+#include "billboards/PositionBinding.h"
 #include "common/AppState.h"
 #include "common/grid/DataGrid.h"
 #include "common/grid/GridExport.h"
@@ -251,10 +253,9 @@ void BillboardsWindow::BuildCommands(QWidget* bar) {
   mnuBind->addAction(QStringLiteral("取消绑定"), this, [this] { UnbindPosition(); });
   cmdBind->setMenu(mnuBind);
   cmdRepair = button("cmdRepair", QStringLiteral("休整情况"), [this] { ShowRepairs(); });
-  // The display window is not part of the program yet.
-  cmdShow = button("cmdShow", QStringLiteral("展示"), {});
-  cmdShow->setEnabled(false);
-  cmdShow->setToolTip(QStringLiteral("该功能尚未提供"));
+  cmdShow = button("cmdShow", QStringLiteral("展示"), [this] {
+    if (listGrid->HasCurrentRow()) ShowOneBillboard(this, listGrid->CurrentId());
+  });
   cmdSalesperson =
       button("cmdSalesperson", QStringLiteral("指定业务员"), [this] { AssignSalesperson(); });
   cmdSalesperson->hide();
@@ -626,7 +627,12 @@ void BillboardsWindow::BindPosition() {
   const int id = listGrid->CurrentId();
   int target = 0;
   if (!Nav().ChooseOneBillboard(this, &target)) return;
-  if (!BillboardStore(*Db()).SetPositionBinding(id, target)) return;
+  QString error;
+  const auto outcome = PositionBinding::Bind(*Db(), id, target, &error);
+  if (outcome != PositionBinding::Outcome::Bound) {
+    ShowWarning(this, PositionBinding::RefusalText(outcome, error));
+    return;
+  }
   Reload();
   listGrid->LocateId(id);
 }

@@ -301,9 +301,8 @@ TEST_F(BillboardStatusWindowTest, ContractCartAndMapOnceTheProgramOffersThem) {
   ShowAll(*w);
   DataGrid* g = w->Grid();
   g->SetCurrentRow(RowOf(*w, "A"));
-  for (QPushButton* cmd : {w->cmdContract, w->cmdCart, w->cmdMap})
+  for (QPushButton* cmd : {w->cmdContract, w->cmdCart, w->cmdMap, w->cmdShow})
     EXPECT_TRUE(cmd->isEnabled()) << cmd->text().toStdString();
-  EXPECT_FALSE(w->cmdShow->isEnabled());  // no way there yet
   nav.calls.clear();
   w->cmdContract->click();
   w->cmdCart->click();  // the current row when none is highlighted
