@@ -2,9 +2,11 @@
 #include "sales/CollectionTrackingWindow.h"
 #include "sales/ContractCostsWindow.h"
 #include "sales/ContractsWindow.h"
+#include "sales/DemonstrationBoardsWindow.h"
 #include "sales/IntentionLevelsDialog.h"
 #include "sales/PictureChangeScheduleWindow.h"
 #include "sales/PictureChangesWindow.h"
+#include "sales/ProposalWindow.h"
 #include "sales/ProspectsWindow.h"
 #include "sales/ReceiptHistoryWindow.h"
 #include "shell/CommandRegistry.h"
@@ -27,4 +29,8 @@ void RegisterSalesCommands() {
                             [](QWidget*) { OpenChild<ProspectsWindow>(); });
   CommandRegistry::Register(QStringLiteral("意向等级设置"),
                             [](QWidget* parent) { OpenModal<IntentionLevelsDialog>(parent); });
+  CommandRegistry::Register(QStringLiteral("销售提案筛选->展示与输出"),
+                            [](QWidget*) { OpenChild<ProposalWindow>(); });
+  CommandRegistry::Register(QStringLiteral("为顾客指定演示介绍广告位"),
+                            [](QWidget*) { OpenChild<DemonstrationBoardsWindow>(); });
 }
