@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QScreen>
 
+#include "common/AppState.h"
 #include "common/Memory.h"
 #include "common/ui/ChineseUi.h"
 #include "common/ui/Prompter.h"
@@ -11,14 +12,18 @@
 #include "datastore/AppSettings.h"
 #include "datastore/Database.h"
 #include "datastore/Installer.h"
+#include "map/MapWindow.h"
 #include "navigation/ProgramCommands.h"
 #include "navigation/ProgramNavigator.h"
+#include "sales/DemonstrationBoardsWindow.h"
 #include "shell/MainWindow.h"
 
 int main(int argc, char** argv) {
   KeepFreedMemoryForReuse();
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // The map's web view shares its drawing contexts with the windows.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korvan"));
   UseChineseUi();
@@ -40,6 +45,13 @@ int main(int argc, char** argv) {
   SetNavigator(&navigator);
   RegisterProgramCommands();
   MainWindow main;
+  // Started for a presentation to one client: the map shows that client's boards.
+  if (App().para.ggpgl == 1 && dm.IsOpen()) {
+    int clientId = 0;
+    if (ChooseDemonstrationClient(nullptr, &clientId, nullptr)) App().demoClientId = clientId;
+  }
+  // The map stays open as the first child window for the whole run.
+  if (dm.IsOpen()) OpenMapWindow();
   // Without a window manager (virtual displays) maximising does nothing.
   if (const QScreen* screen = QApplication::primaryScreen())
     main.setGeometry(screen->availableGeometry());

@@ -14,6 +14,7 @@
 #include "datastore/Database.h"
 #include "import/ClientImportWindow.h"
 #include "leasing/LeaseEditor.h"
+#include "map/MapWindow.h"
 #include "masterdata/AreaChooser.h"
 #include "masterdata/ClientEditor.h"
 #include "masterdata/ClientsWindow.h"
@@ -44,9 +45,12 @@ bool ProgramNavigator::Offered(Destination d) const {
     case Destination::Leases:
     case Destination::Import:
     case Destination::Production:
+    case Destination::BillboardShow:
       return true;
     case Destination::Cart:
       return Cart() != nullptr;
+    case Destination::Map:
+      return App().mdiArea != nullptr;
     default:
       return false;
   }
@@ -160,8 +164,9 @@ void ProgramNavigator::AddToCart(QWidget* parent, const QList<int>& billboardIds
 }
 bool ProgramNavigator::EditLease(QWidget* parent, int id) { return ::EditLease(parent, id); }
 
-// Not built yet: Offered() keeps the way there disabled.
-void ProgramNavigator::LocateOnMap(QWidget*, const QList<int>&) {}
+void ProgramNavigator::LocateOnMap(QWidget*, const QList<int>& billboardIds) {
+  if (MapWindow* map = OpenMapWindow()) map->Locate(billboardIds);
+}
 
 bool ProgramNavigator::ImportClients(QWidget* parent) {
   return OpenModal<ClientImportWindow>(parent);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "billboards/BillboardDetailView.h"
+#include "map/MapStore.h"
+#include "map/MapView.h"
+#include "map/MapViewFile.h"
+
+class BillboardFilterBar;
+class QPushButton;
+class QTimer;
+
+// "广告位信息在SouGou地图上地标注": the billboards as markers on the web map,
+// by state; marking positions, locating boards, the landmark search, the
+// start view and pictures of the map. Created at start-up as the first child
+// window and kept for the whole run.
+class MapWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MapWindow(QWidget* parent = nullptr);
+  ~MapWindow() override;
+  static MapWindow* Instance();  // the open one, or null
+
+  bool ReadyData() { return true; }
+  MapView* View() const { return view_; }
+  MapFilter CurrentFilter() const;
+
+  // ---- commands
+  bool DrawMarkers();      // "刷新地图标注", "过滤(&F)": false after a read error
+  void ClearFilters();     // "清除条件"
+  void MarkBoard();        // "标注广告位"
+  void SaveStartView();    // "设置当前地图为启动地图"
+  void FindByCode();       // "按广告位编码查找"
+  void FindByAddress();    // "按广告位地址查找"
+  void FindLandmark();     // "查找地标"
+  void ToggleCrosshair();  // "中心线"
+  void SavePicture();      // "地图保存为图片"
+  void ReloadPage();       // "刷新地图"
+  // Centres on the first board of ids (or the board it is bound to).
+  void Locate(const QList<int>& ids);
+  // What a click on a marker opens; the map remembers the marker as chosen.
+  void OpenDetail(int id, const QPoint& globalPos);
+  BillboardDetailView* Detail() const { return detail_; }
+  const MapViewFile& ViewFile() const { return viewFile_; }
+
+  BillboardFilterBar* filterBar;
+  QPushButton *cmdFilter, *cmdClear, *cmdSaveStart, *cmdMark, *cmdRefresh, *cmdFind, *cmdLandmark,
+      *cmdCross, *cmdPicture, *cmdReload;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void BuildCommands();
+  void EnableCommands(bool on);
+  QString AppDir() const;
+
+  MapViewFile viewFile_;
+  MapView* view_;
+  QTimer* sizeSaver_;
+  QPointer<BillboardDetailView> detail_;
+  int chosenMarker_ = 0;
+};
+
+// Opens the map window as the first child of the main window's area.
+MapWindow* OpenMapWindow();

@@ -1,0 +1,11 @@
+# The map page and Leaflet from Debian's libjs-leaflet, compiled in so that the
+# map works without a network (only the tiles come from the tile server).
+set(_leaflet /usr/share/javascript/leaflet)
+qt_add_resources(korvan_map map_page
+  PREFIX /map/page
+  BASE ${CMAKE_CURRENT_LIST_DIR}/page
+  FILES ${CMAKE_CURRENT_LIST_DIR}/page/map.html ${CMAKE_CURRENT_LIST_DIR}/page/map.js)
+qt_add_resources(korvan_map map_leaflet
+  PREFIX /map/leaflet
+  BASE ${_leaflet}
+  FILES ${_leaflet}/leaflet.js ${_leaflet}/leaflet.css)

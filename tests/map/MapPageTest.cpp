@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QEventLoop>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "billboards/BillboardStatusFixture.h"
+#include "map/MapStore.h"
+#include "map/MapView.h"
+#include "support/LocalHttpServer.h"
+
+namespace {
+
+// One light tile with a grid, served for every tile address.
+QByteArray TilePng() {
+  QImage tile(256, 256, QImage::Format_RGB32);
+  tile.fill(QColor(0xF2, 0xEF, 0xE6));
+  QPainter p(&tile);
+  p.setPen(QColor(0xD8, 0xD2, 0xC4));
+  for (int i = 0; i < 256; i += 64) {
+    p.drawLine(i, 0, i, 255);
+    p.drawLine(0, i, 255, i);
+  }
+  p.fillRect(QRect(0, 120, 256, 14), QColor(0xFF, 0xFF, 0xFF));  // a road
+  p.end();
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  tile.save(&buffer, "PNG");
+  return png;
+}
+
+// Runs script in the page and waits for its value.
+QVariant Evaluate(QWebEngineView* web, const QString& script) {
+  QVariant result;
+  bool done = false;
+  web->page()->runJavaScript(script, [&](const QVariant& v) {
+    result = v;
+    done = true;
+  });
+  for (int i = 0; i < 200 && !done; ++i) QTest::qWait(25);
+  EXPECT_TRUE(done) << script.toStdString();
+  return result;
+}
+
+}  // namespace
+
+class MapPageTest : public BillboardStatusFixture {
+ protected:
+  int Marked(const QString& code, double lon, double lat, const QString& address, int sonPos = 1) {
+    return Board(
+        code,
+        {{"HasBZ", 1}, {"JD", lon}, {"WD", lat}, {"Address", address}, {"SonPosCount", sonPos}});
+  }
+};
+
+// The real page in a web view: the four states drawn from the occupancy, a
+// click on a marker reaching the program, captions staying text.
+TEST_F(MapPageTest, MarkersStatesClicksAndCaptions) {
+  LocalHttpServer tiles;
+  tiles.Serve("/tile.png", TilePng());
+
+  const double lon = 120.1550, lat = 30.2740;
+  const int free = Marked("F01", lon - 0.004, lat + 0.002, "文三路口");
+  const int publishing = Marked("P02", lon + 0.003, lat + 0.002, "体育场路");
+  const int reserved = Marked("R03", lon - 0.003, lat - 0.002, "延安路");
+  const int partly = Marked("H04", lon + 0.004, lat - 0.002, "湖滨", 2);
+  const QString hostile = R"(<img src=x onerror="window.injected=1">"'&)";
+  const int captioned = Marked("X05", lon, lat, hostile);
+  Book(publishing, Day(-5), Day(20));
+  Book(reserved, Day(10), Day(40));
+  Book(partly, Day(-5), Day(20));
+  Q_UNUSED(free);
+
+  MapStart start;
+  start.tileUrl = tiles.BaseUrl() + "/tile.png?{z}/{x}/{y}";
+  start.attribution = "<b>Test tiles</b>";
+  start.lon = lon;
+  start.lat = lat;
+  start.zoom = 16;
+  MapView view(start);
+  view.resize(900, 620);
+  view.show();
+  QSignalSpy ready(&view, &MapView::Ready);
+  ASSERT_TRUE(ready.wait(30000)) << "the page did not load";
+
+  std::vector<MapMarker> markers;
+  ASSERT_TRUE(MapStore(f.Dm()).Markers({}, 0, &markers));
+  QSignalSpy shown(&view, &MapView::MarkersShown);
+  view.SetMarkers(markers);
+  ASSERT_TRUE(shown.wait(10000));
+  EXPECT_EQ(shown.first().first().toInt(), 5);
+
+  // The page holds every marker with its state.
+  const QJsonArray drawn =
+      QJsonDocument::fromJson(
+          Evaluate(view.Web(), "JSON.stringify(board._markers.map(m => [m[0], m[3]]))")
+              .toString()
+              .toUtf8())
+          .array();
+  QMap<int, QString> states;
+  for (const QJsonValue& m : drawn) states[m[0].toInt()] = m[1].toString();
+  EXPECT_EQ(states.value(free), "S01");
+  EXPECT_EQ(states.value(publishing), "S02");
+  EXPECT_EQ(states.value(reserved), "S03");
+  EXPECT_EQ(states.value(partly), "S04");
+
+  // A real click on the marker's place reaches the program with its ID.
+  const QJsonArray at =
+      QJsonDocument::fromJson(
+          Evaluate(view.Web(),
+                   QStringLiteral("(function(){var p = map.latLngToContainerPoint([%1, %2]);"
+                                  "return JSON.stringify([p.x, p.y]);})()")
+                       .arg(lat + 0.002, 0, 'f', 6)
+                       .arg(lon + 0.003, 0, 'f', 6))
+              .toString()
+              .toUtf8())
+          .array();
+  const QPoint point(qRound(at[0].toDouble()), qRound(at[1].toDouble()));
+  QSignalSpy clicked(&view, &MapView::MarkerClicked);
+  QWidget* target = view.Web()->focusProxy() ? view.Web()->focusProxy() : view.Web();
+  QTest::mouseClick(target, Qt::LeftButton, {}, point);
+  ASSERT_TRUE(clicked.count() > 0 || clicked.wait(5000));
+  EXPECT_EQ(clicked.first().first().toInt(), publishing);
+
+  // An ID the program never sent is ignored.
+  clicked.clear();
+  Evaluate(view.Web(), "bridge.markerClicked(987654, 1, 1); true");
+  QTest::qWait(300);
+  EXPECT_EQ(clicked.count(), 0);
+
+  // The caption of the hovered marker is text, never markup.
+  const QString tip =
+      Evaluate(view.Web(),
+               QStringLiteral("(function(){var p = map.latLngToContainerPoint([%1, %2]);"
+                              "map.fire('mousemove', {containerPoint: p, latlng: map.getCenter()});"
+                              "return JSON.stringify([tip.textContent, tip.children.length, "
+                              "document.querySelectorAll('img[src=x]').length, "
+                              "window.injected || 0]);})()")
+                   .arg(lat, 0, 'f', 6)
+                   .arg(lon, 0, 'f', 6))
+          .toString();
+  const QJsonArray t = QJsonDocument::fromJson(tip.toUtf8()).array();
+  EXPECT_EQ(t[0].toString(), MapStore::Caption(0, "X05", "西湖区", hostile));
+  EXPECT_EQ(t[1].toInt(), 0);
+  EXPECT_EQ(t[2].toInt(), 0);
+  EXPECT_EQ(t[3].toInt(), 0);
+  Q_UNUSED(captioned);
+  // The attribution is text too.
+  EXPECT_EQ(
+      Evaluate(view.Web(), "document.querySelectorAll('.leaflet-control-attribution b').length")
+          .toInt(),
+      0);
+
+  // The tiles came from the tile server.
+  EXPECT_FALSE(tiles.Requests().isEmpty());
+
+  // A resize keeps the page: no reload, the markers stay.
+  Evaluate(view.Web(), "window.keptAcrossResize = 1; true");
+  view.resize(700, 480);
+  QTest::qWait(300);
+  EXPECT_EQ(Evaluate(view.Web(), "window.keptAcrossResize || 0").toInt(), 1);
+  EXPECT_EQ(ready.count(), 1);
+
+  if (const QString dir = qEnvironmentVariable("KORVAN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    view.resize(900, 620);
+    Evaluate(view.Web(), "map.setView([30.2740, 120.1550], 16); true");
+    QTest::qWait(800);
+    view.Web()->grab().save(QDir(dir).filePath("map-markers.png"));
+  }
+}
+
+// Without any tile server the markers are still drawn and clickable.
+TEST_F(MapPageTest, MarkersWithoutTiles) {
+  const int id = Marked("A", 120.15, 30.27, "文三路");
+  MapStart start;
+  start.tileUrl = "http://127.0.0.1:9/none/{z}/{x}/{y}.png";  // nothing listens there
+  start.lon = 120.15;
+  start.lat = 30.27;
+  start.zoom = 15;
+  MapView view(start);
+  view.resize(600, 400);
+  view.show();
+  QSignalSpy ready(&view, &MapView::Ready);
+  ASSERT_TRUE(ready.wait(30000));
+  std::vector<MapMarker> markers;
+  ASSERT_TRUE(MapStore(f.Dm()).Markers({}, 1, &markers));
+  QSignalSpy shown(&view, &MapView::MarkersShown);
+  view.SetMarkers(markers);
+  ASSERT_TRUE(shown.wait(10000));
+  EXPECT_TRUE(view.HasMarker(id));
+  EXPECT_EQ(Evaluate(view.Web(), "board.hit(300, 200)").toInt(), 0);
+}
