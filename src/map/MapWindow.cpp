@@ -168,6 +168,17 @@ bool MapWindow::DrawMarkers() {
   if (!MapStore(*Db()).Markers(CurrentFilter(), App().para.ggpShowMapType, &markers))
     return false;  // the map keeps what it shows
   view_->SetMarkers(markers);
+  // Without a saved start view the map opens where the boards are.
+  if (!viewFile_.found && !centredOnBoards_ && !markers.empty()) {
+    centredOnBoards_ = true;
+    double lon = 0, lat = 0;
+    for (const MapMarker& m : markers) {
+      lon += m.lon;
+      lat += m.lat;
+    }
+    const auto n = static_cast<double>(markers.size());
+    view_->CentreOn(lon / n, lat / n, 12);
+  }
   return true;
 }
 
@@ -316,7 +327,6 @@ void MapWindow::ReloadPage() {
 }
 
 void MapWindow::OpenDetail(int id, const QPoint& globalPos) {
-  chosenMarker_ = id;
   if (detail_) detail_->close();  // the view follows the map's choice
   detail_ = ShowBillboardDetail(this, QString::number(id), globalPos);
   if (detail_)

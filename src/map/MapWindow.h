@@ -62,7 +62,7 @@ class MapWindow : public QWidget {
   MapView* view_;
   QTimer* sizeSaver_;
   QPointer<BillboardDetailView> detail_;
-  int chosenMarker_ = 0;
+  bool centredOnBoards_ = false;
 };
 
 // Opens the map window as the first child of the main window's area.

@@ -24,12 +24,18 @@ TEST_F(BillboardDetailTest, MarkerIdsNameBoards) {
     const char* marker;
     int board;
   } cases[] = {
-      {"17", 17},    {" 17 ", 17}, {"-12342", 1234},  // composite: the digit before the last one is
-                                                      // the length
-      {"-1214", 1},  {"-75", 0},                      // too short to hold a length and a board
-      {"-1295", 0},                                   // the length runs past the digits
-      {"-12302", 0},                                  // length 0
-      {"0", 0},      {"-", 0},     {"abc", 0},       {"", 0},
+      {"17", 17},
+      {" 17 ", 17},
+      {"-12342", 1234},  // composite: the digit before the last one is
+                         // the length
+      {"-1214", 1},
+      {"-75", 0},     // too short to hold a length and a board
+      {"-1295", 0},   // the length runs past the digits
+      {"-12302", 0},  // length 0
+      {"0", 0},
+      {"-", 0},
+      {"abc", 0},
+      {"", 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(BillboardDetailStore::BoardOfMarker(c.marker), c.board) << c.marker;
