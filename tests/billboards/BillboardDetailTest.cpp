@@ -26,8 +26,8 @@ TEST_F(BillboardDetailTest, MarkerIdsNameBoards) {
   } cases[] = {
       {"17", 17},
       {" 17 ", 17},
-      {"-12342", 1234},  // composite: the digit before the last one is
-                         // the length
+      // Composite: the digit before the last one is the length.
+      {"-12342", 1234},
       {"-1214", 1},
       {"-75", 0},     // too short to hold a length and a board
       {"-1295", 0},   // the length runs past the digits
