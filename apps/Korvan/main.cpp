@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   RegisterProgramCommands();
   MainWindow main;
   // Started for a presentation to one client: the map shows that client's boards.
-  if (App().para.ggpgl == 1 && dm.IsOpen()) {
+  if (App().para.demonstrationClientAtStart == 1 && dm.IsOpen()) {
     int clientId = 0;
     if (ChooseDemonstrationClient(nullptr, &clientId, nullptr)) App().demoClientId = clientId;
   }

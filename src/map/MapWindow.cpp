@@ -157,7 +157,7 @@ MapFilter MapWindow::CurrentFilter() const {
   f.state = b.state;
   // Started for one client's demonstration: only that client's boards; none
   // when no client was chosen.
-  if (App().para.ggpgl == 1)
+  if (App().para.demonstrationClientAtStart == 1)
     f.demonstrationClientId = App().demoClientId > 0 ? App().demoClientId : -1;
   return f;
 }
@@ -165,7 +165,7 @@ MapFilter MapWindow::CurrentFilter() const {
 bool MapWindow::DrawMarkers() {
   if (!Db() || !view_->IsReady()) return false;
   std::vector<MapMarker> markers;
-  if (!MapStore(*Db()).Markers(CurrentFilter(), App().para.ggpShowMapType, &markers))
+  if (!MapStore(*Db()).Markers(CurrentFilter(), App().para.mapLabelKind, &markers))
     return false;  // the map keeps what it shows
   view_->SetMarkers(markers);
   // Without a saved start view the map opens where the boards are.
