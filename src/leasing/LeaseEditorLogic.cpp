@@ -7,6 +7,7 @@
 #include "common/text/BillNumbers.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/ScheduleEditing.h"
 #include "common/ui/ScheduleItemDialog.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -25,12 +26,6 @@ LeaseEditorLogic::PeriodField FieldOf(double dayNumber) {
 }
 
 long long CentsOf(double amount) { return std::llround(amount * 100); }
-
-void SortByDate(std::vector<LeaseInstalment>* items) {
-  std::stable_sort(
-      items->begin(), items->end(),
-      [](const LeaseInstalment& a, const LeaseInstalment& b) { return a.date < b.date; });
-}
 
 }  // namespace
 
@@ -283,49 +278,18 @@ bool LeaseEditorLogic::BatchDelete(QWidget* parent, const QList<int>& indexes) {
 // ---------------------------------------------------------------- schedule
 
 bool LeaseEditorLogic::AddScheduleItem(QWidget* parent) {
-  long long agreed = 0;
-  for (const LeaseInstalment& s : content_.schedule) agreed += CentsOf(s.amount);
-  const long long remaining = CentsOf(content_.header.total) - agreed;
-  if (remaining < 1) {
-    ShowWarning(parent, QStringLiteral("各个支付约定的合计已经大于等于实付费用，请仔细检验！"));
-    return false;
-  }
-  QString desp;
-  QDateTime date = Dates::CurrentDateTime();
-  double amount = 0;
-  if (!editScheduleItem(parent, desp, date, amount, static_cast<double>(remaining) / 100))
-    return false;
-  LeaseInstalment item;
-  item.desp = desp;
-  item.date = date.isValid() ? Dates::FromDateTime(date) : 0;
-  item.amount = amount;
-  content_.schedule.push_back(item);
-  SortByDate(&content_.schedule);
-  return true;
+  return ScheduleEditing::Add(parent, &content_.schedule, content_.header.total,
+                              ScheduleEditing::kPayments, editScheduleItem);
 }
 
+// Its paid state stays: only confirming a payment settles an instalment.
 bool LeaseEditorLogic::ModifyScheduleItem(QWidget* parent, int index) {
-  if (index < 0 || index >= static_cast<int>(content_.schedule.size())) return false;
-  LeaseInstalment& item = content_.schedule[index];
-  QString desp = item.desp;
-  QDateTime date = Dates::ToDateTime(item.date);
-  double amount = item.amount;
-  if (!editScheduleItem(parent, desp, date, amount, 0.0)) return false;
-  // Its paid state stays: only confirming a payment settles an instalment.
-  item.desp = desp;
-  item.date = date.isValid() ? Dates::FromDateTime(date) : 0;
-  item.amount = amount;
-  item.changed = true;
-  SortByDate(&content_.schedule);
-  return true;
+  return ScheduleEditing::Modify(parent, &content_.schedule, index, editScheduleItem);
 }
 
 bool LeaseEditorLogic::DeleteScheduleItem(QWidget* parent, int index) {
-  if (index < 0 || index >= static_cast<int>(content_.schedule.size())) return false;
-  if (!Prompt().Confirm(parent, QStringLiteral("您确认取删除选定的支付约定吗？"))) return false;
-  if (content_.schedule[index].id > 0) content_.removedSchedule << content_.schedule[index].id;
-  content_.schedule.erase(content_.schedule.begin() + index);
-  return true;
+  return ScheduleEditing::Delete(parent, &content_.schedule, &content_.removedSchedule, index,
+                                 ScheduleEditing::kPayments);
 }
 
 // ---------------------------------------------------------------- saving

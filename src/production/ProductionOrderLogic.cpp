@@ -6,6 +6,7 @@
 #include "common/text/BillNumbers.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/ScheduleEditing.h"
 #include "common/ui/ScheduleItemDialog.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -17,11 +18,6 @@
 namespace {
 
 long long CentsOf(double amount) { return std::llround(amount * 100); }
-
-void SortByDate(std::vector<ScheduleItem>* items) {
-  std::stable_sort(items->begin(), items->end(),
-                   [](const ScheduleItem& a, const ScheduleItem& b) { return a.date < b.date; });
-}
 
 }  // namespace
 
@@ -160,49 +156,30 @@ bool ProductionOrderLogic::DeleteItem(QWidget* parent, int index) {
 // ---------------------------------------------------------------- schedule
 
 bool ProductionOrderLogic::AddScheduleItem(QWidget* parent) {
-  long long agreed = 0;
-  for (const ScheduleItem& s : content_.schedule) agreed += CentsOf(s.amount);
-  const long long remaining = CentsOf(content_.header.total) - agreed;
-  if (remaining < 1) {
-    ShowWarning(parent, QStringLiteral("各个收款约定的合计已经大于等于实收费用，请仔细检验！"));
-    return false;
-  }
-  QString desp;
-  QDateTime date = Dates::CurrentDateTime();
-  double amount = 0;
-  if (!editScheduleItem(parent, desp, date, amount, static_cast<double>(remaining) / 100))
-    return false;
-  ScheduleItem item;
-  item.desp = desp;
-  item.date = date.isValid() ? Dates::FromDateTime(date) : 0;
-  item.amount = amount;
-  content_.schedule.push_back(item);
-  SortByDate(&content_.schedule);
-  return true;
+  return ScheduleEditing::Add(parent, &content_.schedule, content_.header.total,
+                              ScheduleEditing::kCollections, editScheduleItem);
 }
 
 bool ProductionOrderLogic::ModifyScheduleItem(QWidget* parent, int index) {
-  if (index < 0 || index >= static_cast<int>(content_.schedule.size())) return false;
-  ScheduleItem& item = content_.schedule[index];
-  QString desp = item.desp;
-  QDateTime date = Dates::ToDateTime(item.date);
-  double amount = item.amount;
-  if (!editScheduleItem(parent, desp, date, amount, 0.0)) return false;
-  item.desp = desp;
-  item.date = date.isValid() ? Dates::FromDateTime(date) : 0;
-  item.amount = amount;
-  // Its collected state stays: only a receipt settles an instalment.
-  item.changed = true;
-  SortByDate(&content_.schedule);
-  return true;
+  if (!CanChangeScheduleItem(parent, index, QStringLiteral("该收款约定已经回款，不能修改！")))
+    return false;
+  return ScheduleEditing::Modify(parent, &content_.schedule, index, editScheduleItem);
 }
 
 bool ProductionOrderLogic::DeleteScheduleItem(QWidget* parent, int index) {
+  if (!CanChangeScheduleItem(parent, index, QStringLiteral("该收款约定已经回款，不能删除！")))
+    return false;
+  return ScheduleEditing::Delete(parent, &content_.schedule, &content_.removedSchedule, index,
+                                 ScheduleEditing::kCollections);
+}
+
+// What was collected is settled by its receipt, not here.
+bool ProductionOrderLogic::CanChangeScheduleItem(QWidget* parent, int index,
+                                                 const QString& refusal) const {
   if (index < 0 || index >= static_cast<int>(content_.schedule.size())) return false;
-  if (!Prompt().Confirm(parent, QStringLiteral("您确认取删除选定的收款约定吗？"))) return false;
-  if (content_.schedule[index].id > 0) content_.removedSchedule << content_.schedule[index].id;
-  content_.schedule.erase(content_.schedule.begin() + index);
-  return true;
+  if (!content_.schedule[static_cast<size_t>(index)].IsCollected()) return true;
+  ShowWarning(parent, refusal);
+  return false;
 }
 
 // ---------------------------------------------------------------- saving

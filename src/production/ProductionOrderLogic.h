@@ -71,6 +71,7 @@ class ProductionOrderLogic {
       editScheduleItem;
 
  private:
+  bool CanChangeScheduleItem(QWidget* parent, int index, const QString& refusal) const;
   Database& db_;
   ProductionOrderContent content_;
   Mode mode_ = Mode::Edit;

@@ -18,6 +18,7 @@
 #include "common/text/BillNumbers.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/ScheduleEditing.h"
 #include "common/ui/ScheduleItemDialog.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/AppFolder.h"
@@ -677,54 +678,19 @@ bool ContractEditorLogic::AddReservedBoards(QWidget* parent) {
 
 // ---------------------------------------------------------------- schedule
 
-namespace {
-
-void SortByDate(std::vector<ScheduleItem>* items) {
-  std::stable_sort(items->begin(), items->end(),
-                   [](const ScheduleItem& a, const ScheduleItem& b) { return a.date < b.date; });
-}
-
-}  // namespace
-
 bool ContractEditorLogic::AddScheduleItem(QWidget* parent) {
-  double agreed = 0;
-  for (const ScheduleItem& s : content_.schedule) agreed += s.amount;
-  const double remaining = content_.header.total - LineAmounts::Cents(agreed);
-  if (remaining < 0.01) {
-    ShowWarning(parent, QStringLiteral("各个收款约定的合计已经大于等于实收费用，请仔细检验！"));
-    return false;
-  }
-  QString desp;
-  QDateTime date = Dates::CurrentDateTime();
-  double amount = 0;
-  if (!editScheduleItem(parent, desp, date, amount, remaining)) return false;
-  ScheduleItem item;
-  item.desp = desp;
-  item.date = Dates::FromDateTime(date);
-  item.amount = amount;
-  content_.schedule.push_back(item);
-  SortByDate(&content_.schedule);
-  return true;
+  return ScheduleEditing::Add(parent, &content_.schedule, content_.header.total,
+                              ScheduleEditing::kCollections, editScheduleItem);
 }
 
 bool ContractEditorLogic::ModifyScheduleItem(QWidget* parent, int index) {
   if (index < 0 || index >= static_cast<int>(content_.schedule.size())) return false;
-  ScheduleItem& item = content_.schedule[index];
   // What was collected is settled by its receipt, not here.
-  if (item.IsCollected()) {
+  if (content_.schedule[index].IsCollected()) {
     ShowWarning(parent, QStringLiteral("该收款约定已经回款，不能修改！"));
     return false;
   }
-  QString desp = item.desp;
-  QDateTime date = DateTimeOf(item.date);
-  double amount = item.amount;
-  if (!editScheduleItem(parent, desp, date, amount, 0.0)) return false;
-  item.desp = desp;
-  item.date = date.isValid() ? Dates::FromDateTime(date) : 0;
-  item.amount = amount;
-  item.changed = true;
-  SortByDate(&content_.schedule);
-  return true;
+  return ScheduleEditing::Modify(parent, &content_.schedule, index, editScheduleItem);
 }
 
 bool ContractEditorLogic::DeleteScheduleItem(QWidget* parent, int index) {
@@ -733,10 +699,8 @@ bool ContractEditorLogic::DeleteScheduleItem(QWidget* parent, int index) {
     ShowWarning(parent, QStringLiteral("该收款约定已经回款，不能删除！"));
     return false;
   }
-  if (!Prompt().Confirm(parent, QStringLiteral("您确认取删除选定的收款约定吗？"))) return false;
-  if (content_.schedule[index].id > 0) content_.removedSchedule << content_.schedule[index].id;
-  content_.schedule.erase(content_.schedule.begin() + index);
-  return true;
+  return ScheduleEditing::Delete(parent, &content_.schedule, &content_.removedSchedule, index,
+                                 ScheduleEditing::kCollections);
 }
 
 // ---------------------------------------------------------------- attachments

@@ -164,7 +164,7 @@ TEST(ScheduleItemDialogTest, BothWordings) {
     EXPECT_EQ(w.lblPayDesp->text(), QString::fromUtf8(wd.desp));
     EXPECT_EQ(w.lblPayDate->text(), QString::fromUtf8(wd.date));
     EXPECT_EQ(w.lblPayTotal->text(), QString::fromUtf8(wd.total));
-    EXPECT_EQ(w.Label3->text(), QString::fromUtf8(wd.hint));
+    EXPECT_EQ(w.lblOpenAmount->text(), QString::fromUtf8(wd.hint));
     EXPECT_EQ(w.cmbPayDesp->currentText(), "定金");
     EXPECT_EQ(w.EditPayTotal->displayText(), "500.00");
     EXPECT_EQ(w.cmdEnsure->text(), "保存(&S)");

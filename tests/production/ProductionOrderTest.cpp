@@ -300,6 +300,32 @@ TEST_F(ProductionOrderTest, ScheduleOffersOnlyWhatIsLeftOfTheTotal) {
   EXPECT_EQ(f.Value("select SKDesp || SKTotal from TContractDetailSK"), "全款300.0");
 }
 
+// A collected instalment was settled by its receipt: the order editor keeps
+// its hands off it, as the sales contract editor does.
+TEST_F(ProductionOrderTest, ACollectedInstalmentIsNeitherChangedNorDeleted) {
+  ProductionOrderContent c = Order({300});
+  ScheduleItem s;
+  s.desp = QStringLiteral("定金");
+  s.date = Day(1, 9);
+  s.amount = 100;
+  s.collected = 1;
+  c.schedule.push_back(s);
+  ASSERT_TRUE(store.Save(&c).ok);
+  ProductionOrderLogic logic(f.Dm());
+  ASSERT_TRUE(logic.Open(nullptr, c.header.id));
+  bool asked = false;
+  logic.editScheduleItem = [&](QWidget*, QString&, QDateTime&, double&, double) {
+    asked = true;
+    return true;
+  };
+  EXPECT_FALSE(logic.ModifyScheduleItem(nullptr, 0));
+  EXPECT_EQ(prompter.LastText(), QStringLiteral("该收款约定已经回款，不能修改！"));
+  EXPECT_FALSE(logic.DeleteScheduleItem(nullptr, 0));
+  EXPECT_EQ(prompter.LastText(), QStringLiteral("该收款约定已经回款，不能删除！"));
+  EXPECT_FALSE(asked);
+  ASSERT_EQ(logic.Schedule().size(), 1u);
+}
+
 TEST_F(ProductionOrderTest, ChoosingTheContractTakesItsClientAndSalesperson) {
   const int seller = static_cast<int>(
       f.Insert("insert into TEmployee (Name, Code, WorkStu) values ('钱多', 'QD', 1)"));

@@ -55,8 +55,8 @@ ScheduleItemDialog::ScheduleItemDialog(QWidget* parent)
   EditPayTotal = new QLineEdit(this);
   EditPayTotal->setObjectName(QStringLiteral("EditPayTotal"));
   SetEditMask(EditPayTotal, QStringLiteral("99999999.99"));
-  Label3 = new QLabel(this);
-  Label3->setObjectName(QStringLiteral("Label3"));
+  lblOpenAmount = new QLabel(this);
+  lblOpenAmount->setObjectName(QStringLiteral("lblOpenAmount"));
 
   lblPayDesp = new QLabel(QStringLiteral("支付说明"), this);
   lblPayDate = new QLabel(QStringLiteral("支付日期"), this);
@@ -81,7 +81,7 @@ ScheduleItemDialog::ScheduleItemDialog(QWidget* parent)
   form->addRow(lblPayDesp, cmbPayDesp);
   form->addRow(lblPayDate, dtPay);
   form->addRow(lblPayTotal, EditPayTotal);
-  form->addRow(QString(), Label3);
+  form->addRow(QString(), lblOpenAmount);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cmdEnsure);
@@ -106,7 +106,7 @@ void ScheduleItemDialog::UseCollectionWording() {
   lblPayDate->setText(QStringLiteral("收款日期"));
   lblPayTotal->setText(QStringLiteral("收款金额"));
   hintText_ = QStringLiteral("剩余待分解收款金额：");
-  Label3->setText(hintText_);
+  lblOpenAmount->setText(hintText_);
 }
 
 void ScheduleItemDialog::SetItem(const QString& desp, const QDateTime& date, double amount,
@@ -116,7 +116,7 @@ void ScheduleItemDialog::SetItem(const QString& desp, const QDateTime& date, dou
   dtPay->setDateTime(shown);
   time_ = shown.time();
   SetMaskedNumber(EditPayTotal, amount);
-  Label3->setText(hintText_ + QString::number(remaining, 'f', 2));
+  lblOpenAmount->setText(hintText_ + QString::number(remaining, 'f', 2));
 }
 
 QString ScheduleItemDialog::Desp() const { return cmbPayDesp->currentText(); }

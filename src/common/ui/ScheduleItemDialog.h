@@ -33,7 +33,7 @@ class ScheduleItemDialog : public QDialog {
   QDateTimeEdit* dtPay;
   QLabel* lblPayTotal;
   QLineEdit* EditPayTotal;
-  QLabel* Label3;
+  QLabel* lblOpenAmount;
   QPushButton* cmdEnsure;
   QPushButton* cmdCancel;
 
