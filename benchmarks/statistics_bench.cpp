@@ -1,0 +1,122 @@
+// The statistics on the large demonstration company (20,000 billboards, see
+// BenchCompany.h), each next to the way of one query per day or per class
+// measured on the same data.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QVariant>
+#include <memory>
+
+#include "BenchCompany.h"
+#include "datastore/Dates.h"
+#include "statistics/PublishingRates.h"
+
+namespace {
+
+std::unique_ptr<Database> g_dm;
+
+QSqlDatabase Db() { return g_dm->Connection(); }
+QDate Today() { return Dates::CurrentDate(); }
+
+double Scalar(QSqlQuery& q, const QVariantList& params) {
+  for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+  q.exec();
+  return q.next() ? q.value(0).toDouble() : 0;
+}
+
+void RateByTime365(benchmark::State& state) {
+  double sum = 0;
+  for (auto _ : state) {
+    const auto r = PublishingRates::RateByTime(Db(), Today().addDays(-364), Today(), {});
+    if (!r.ok) state.SkipWithError(qPrintable(r.error));
+    sum = r.years.empty() ? 0 : r.years.back().boardRate;
+  }
+  state.counters["last_year_rate"] = sum;
+}
+BENCHMARK(RateByTime365)->Unit(benchmark::kMillisecond);
+
+// Published boards and area of each day, one query each.
+void RateByTimeTwoQueriesPerDay(benchmark::State& state) {
+  QSqlQuery boards(Db()), area(Db());
+  boards.prepare(QStringLiteral(
+      "select count(distinct d.GGPID) from TContractDetail d inner join TContract c on "
+      "c.ID = d.MainID inner join TGGP g on g.ID = d.GGPID where c.PubStart <= ? and "
+      "c.PubEnd >= ? and g.ClassCode like ?"));
+  area.prepare(QStringLiteral(
+      "select sum(AreaCount) from TGGP where ClassCode like ? and ID in (select d.GGPID from "
+      "TContractDetail d inner join TContract c on c.ID = d.MainID where c.PubStart <= ? and "
+      "c.PubEnd >= ?)"));
+  const QDate first = Today().addDays(-364);
+  double total = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 365; ++i) {
+      const double day = Dates::FromDate(first.addDays(i));
+      total += Scalar(boards, {day, day, QStringLiteral("%")});
+      total += Scalar(area, {QStringLiteral("%"), day, day});
+    }
+  }
+  benchmark::DoNotOptimize(total);
+}
+BENCHMARK(RateByTimeTwoQueriesPerDay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void RateByClassWholeTree(benchmark::State& state) {
+  size_t classes = 0;
+  for (auto _ : state) {
+    const auto r = PublishingRates::RateByClass(Db(), Today().addDays(-90), Today());
+    if (!r.ok) state.SkipWithError(qPrintable(r.error));
+    classes = r.classes.size();
+  }
+  state.counters["classes"] = static_cast<double>(classes);
+}
+BENCHMARK(RateByClassWholeTree)->Unit(benchmark::kMillisecond);
+
+// Booked boards and area, all boards and all area of each class, one query each.
+void RateByClassFourQueriesPerClass(benchmark::State& state) {
+  QStringList codes;
+  QSqlQuery list(Db());
+  list.exec(QStringLiteral("select TypeCode from TGGPClass order by TypeCode"));
+  while (list.next()) codes << list.value(0).toString();
+  const QString overlaps = QStringLiteral(
+      "((c.PubStart >= ? and c.PubStart < ?) or (c.PubEnd >= ? and c.PubEnd < ?) or "
+      "(c.PubStart < ? and c.PubEnd >= ?))");
+  QSqlQuery booked(Db()), bookedArea(Db()), total(Db()), totalArea(Db());
+  booked.prepare(QStringLiteral("select count(distinct d.GGPID) from TContractDetail d inner "
+                                "join TContract c on c.ID = d.MainID inner join TGGP g on "
+                                "g.ID = d.GGPID where g.ClassCode like ? and ") +
+                 overlaps);
+  bookedArea.prepare(QStringLiteral("select sum(AreaCount) from TGGP where ClassCode like ? and "
+                                    "ID in (select d.GGPID from TContractDetail d inner join "
+                                    "TContract c on c.ID = d.MainID where ") +
+                     overlaps + QStringLiteral(")"));
+  total.prepare(QStringLiteral("select count(*) from TGGP where ClassCode like ?"));
+  totalArea.prepare(QStringLiteral("select sum(AreaCount) from TGGP where ClassCode like ?"));
+  const double s = Dates::FromDate(Today().addDays(-90));
+  const double e = Dates::FromDate(Today()) + 1;
+  double sum = 0;
+  for (auto _ : state) {
+    for (const QString& code : codes) {
+      const QString like = code + QStringLiteral("%");
+      sum += Scalar(booked, {like, s, e, s, e, s, e});
+      sum += Scalar(bookedArea, {like, s, e, s, e, s, e});
+      sum += Scalar(total, {like});
+      sum += Scalar(totalArea, {like});
+    }
+  }
+  state.counters["classes"] = static_cast<double>(codes.size());
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(RateByClassFourQueriesPerClass)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  g_dm = OpenBenchCompany();
+  if (!g_dm) return 1;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_dm.reset();
+  return 0;
+}
