@@ -24,6 +24,8 @@
 #include "production/ProductionStore.h"
 #include "sales/ContractEditor.h"
 #include "sales/ContractsWindow.h"
+#include "sales/PictureChangeEditor.h"
+#include "sales/ProspectEditor.h"
 #include "shell/MainWindow.h"
 #include "shell/ShoppingCart.h"
 
@@ -163,6 +165,13 @@ void ProgramNavigator::AddToCart(QWidget* parent, const QList<int>& billboardIds
   for (const BoardForLine& b : boards) cart->AddBoard({b.id, b.code, b.address});
 }
 bool ProgramNavigator::EditLease(QWidget* parent, int id) { return ::EditLease(parent, id); }
+
+bool ProgramNavigator::EditProspect(QWidget* parent, int id) { return ::EditProspect(parent, id); }
+
+// An existing change knows its contract; the number is only needed for a new one.
+bool ProgramNavigator::EditPictureChange(QWidget* parent, int id) {
+  return ::EditPictureChange(parent, QString(), id);
+}
 
 void ProgramNavigator::LocateOnMap(QWidget*, const QList<int>& billboardIds) {
   if (MapWindow* map = OpenMapWindow()) map->Locate(billboardIds);

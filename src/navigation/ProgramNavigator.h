@@ -31,6 +31,8 @@ class ProgramNavigator final : public Navigator {
   bool NewContractForClient(QWidget* parent, int clientId, bool reservedBoards) override;
   void ShowLatestContract(QWidget* parent, int billboardId) override;
   bool EditLease(QWidget* parent, int id) override;
+  bool EditProspect(QWidget* parent, int id) override;
+  bool EditPictureChange(QWidget* parent, int id) override;
   void AddToCart(QWidget* parent, const QList<int>& billboardIds) override;
   void LocateOnMap(QWidget* parent, const QList<int>& billboardIds) override;
   bool ImportClients(QWidget* parent) override;

@@ -30,6 +30,8 @@ class ScriptedNavigator final : public Navigator {
   std::function<bool(const QList<int>&)> newContractWithBoards;
   std::function<bool(int clientId, bool reservedBoards)> newContractForClient;
   std::function<bool(int id)> editLease;
+  std::function<bool(int id)> editProspect;
+  std::function<bool(int id)> editPictureChange;
   std::function<bool()> importClients;
   std::function<bool(QString* billId)> chooseContract;
   std::function<bool(int id)> editProductionOrder;
@@ -115,6 +117,14 @@ class ScriptedNavigator final : public Navigator {
   bool EditLease(QWidget*, int id) override {
     calls << QStringLiteral("EditLease(%1)").arg(id);
     return editLease && editLease(id);
+  }
+  bool EditProspect(QWidget*, int id) override {
+    calls << QStringLiteral("EditProspect(%1)").arg(id);
+    return editProspect && editProspect(id);
+  }
+  bool EditPictureChange(QWidget*, int id) override {
+    calls << QStringLiteral("EditPictureChange(%1)").arg(id);
+    return editPictureChange && editPictureChange(id);
   }
   void AddToCart(QWidget*, const QList<int>& ids) override {
     calls << QStringLiteral("AddToCart(%1)").arg(ids.size());

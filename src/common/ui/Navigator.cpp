@@ -26,6 +26,8 @@ class NoNavigator final : public Navigator {
   bool NewContractForClient(QWidget*, int, bool) override { return false; }
   void ShowLatestContract(QWidget*, int) override {}
   bool EditLease(QWidget*, int) override { return false; }
+  bool EditProspect(QWidget*, int) override { return false; }
+  bool EditPictureChange(QWidget*, int) override { return false; }
   void AddToCart(QWidget*, const QList<int>&) override {}
   void LocateOnMap(QWidget*, const QList<int>&) override {}
   bool ImportClients(QWidget*) override { return false; }

@@ -74,6 +74,10 @@ class Navigator {
   virtual void ShowLatestContract(QWidget* parent, int billboardId) = 0;
   // A lease contract; -1 starts a new one.
   virtual bool EditLease(QWidget* parent, int id) = 0;
+  // A prospective client's file with its follow-up records (TBuy ID).
+  virtual bool EditProspect(QWidget* parent, int id) = 0;
+  // An agreed picture change (TChgRec ID).
+  virtual bool EditPictureChange(QWidget* parent, int id) = 0;
   // A production order; -1 starts a new one.
   virtual bool EditProductionOrder(QWidget* parent, int id) = 0;
   virtual void ViewProductionOrder(QWidget* parent, int id) = 0;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "statistics/TurnoverWindow.h"
+
+// "客户分析": the clients who signed business in a period and for how much, with their contracts.
+class ClientAnalysisWindow : public TurnoverWindow {
+  Q_OBJECT
+ public:
+  explicit ClientAnalysisWindow(QWidget* parent = nullptr);
+
+  QPushButton* cmdClientFile;
+
+ protected:
+  GridQuery BuildQuery() override;
+};
+
+void ShowClientAnalysis();

@@ -1,0 +1,28 @@
+#include "statistics/SalesByBillboardWindow.h"
+
+#include "common/ui/WindowOpener.h"
+
+SalesByBillboardWindow::SalesByBillboardWindow(QWidget* parent)
+    : TurnoverWindow(QStringLiteral("登记时间"), 365, parent) {
+  setObjectName(QStringLiteral("frmSaleCountGGP"));
+  setWindowTitle(QStringLiteral("按广告位统计业绩"));
+  Grid()->SetKeyField(QStringLiteral("GGPID"));
+  Grid()->SetColumns({
+      GridColumn("GGPID").Hidden(),
+      GridColumn("GGPCode", QStringLiteral("广告位编码"), 110).FooterText(QStringLiteral("合计")),
+      GridColumn("GGPName", QStringLiteral("广告位名称"), 260),
+      GridColumn("Total", QStringLiteral("营业额"), 110)
+          .Format(QStringLiteral("0.00"))
+          .FooterSum(QStringLiteral("0.00")),
+  });
+  Panel()->SetReadErrorText(QString());
+  AddContractList(SalesFigures::Owner::Billboard);
+  Panel()->LoadLayout();
+  resize(1000, 640);
+}
+
+GridQuery SalesByBillboardWindow::BuildQuery() {
+  return SalesFigures::ByBillboard(CurrentFilter());
+}
+
+void ShowSalesByBillboard() { OpenChild<SalesByBillboardWindow>(); }

@@ -1,0 +1,27 @@
+#include "statistics/SalesBySalespersonWindow.h"
+
+#include "common/ui/WindowOpener.h"
+
+SalesBySalespersonWindow::SalesBySalespersonWindow(QWidget* parent)
+    : TurnoverWindow(QStringLiteral("登记时间"), 365, parent) {
+  setObjectName(QStringLiteral("frmSaleCountSaler"));
+  setWindowTitle(QStringLiteral("按业务员统计营业额"));
+  Grid()->SetKeyField(QStringLiteral("SalerID"));
+  Grid()->SetColumns({
+      GridColumn("SalerID").Hidden(),
+      GridColumn("SalerName", QStringLiteral("业务员"), 120).FooterText(QStringLiteral("合计")),
+      GridColumn("Total", QStringLiteral("营业额"), 110)
+          .Format(QStringLiteral("0.00"))
+          .FooterSum(QStringLiteral("0.00")),
+  });
+  Panel()->SetReadErrorText(QString());  // an empty list, no message
+  AddContractList(SalesFigures::Owner::Salesperson);
+  Panel()->LoadLayout();
+  resize(1000, 640);
+}
+
+GridQuery SalesBySalespersonWindow::BuildQuery() {
+  return SalesFigures::BySalesperson(CurrentFilter());
+}
+
+void ShowSalesBySalesperson() { OpenChild<SalesBySalespersonWindow>(); }
