@@ -9,8 +9,11 @@
 #include <memory>
 
 #include "BenchCompany.h"
+#include "common/grid/DataGridData.h"
 #include "datastore/Dates.h"
+#include "statistics/DaySchedule.h"
 #include "statistics/PublishingRates.h"
+#include "statistics/SalesFigures.h"
 
 namespace {
 
@@ -107,6 +110,51 @@ void RateByClassFourQueriesPerClass(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(RateByClassFourQueriesPerClass)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Sales performance for a year: the three summaries and one salesperson's contracts.
+void SalesPerformanceYear(benchmark::State& state) {
+  const TurnoverFilter year{Today().addDays(-365), Today(), false};
+  int rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    for (const GridQuery& q : {SalesFigures::BySalesperson(year), SalesFigures::ByBillboard(year),
+                               SalesFigures::ByClient(year)}) {
+      GridDataset d;
+      if (!d.Load(Db(), q)) state.SkipWithError("read failed");
+      rows += d.RowCount();
+    }
+    GridDataset periods;
+    SalesFigures::ByPeriod(Db(), year, true, true, &periods, nullptr);
+    rows += periods.RowCount();
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(SalesPerformanceYear)->Unit(benchmark::kMillisecond);
+
+void ContentDistribution(benchmark::State& state) {
+  int rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    for (auto by : {SalesFigures::ContentBy::Region, SalesFigures::ContentBy::Trade}) {
+      GridDataset d;
+      d.Load(Db(), SalesFigures::ContentDistribution(Today().addDays(-365), Today(), by));
+      rows += d.RowCount();
+    }
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(ContentDistribution)->Unit(benchmark::kMillisecond);
+
+void DayScheduleMonth(benchmark::State& state) {
+  size_t entries = 0;
+  for (auto _ : state) {
+    const auto m = DaySchedule::LoadMonth(Db(), Today().year(), Today().month(), {}, Today());
+    if (!m.ok) state.SkipWithError(qPrintable(m.error));
+    entries = m.entries.size();
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(DayScheduleMonth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
