@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,6 +82,8 @@ DayScheduleWindow::DayScheduleWindow(QWidget* parent) : QWidget(parent) {
   calendar->setEditTriggers(QAbstractItemView::NoEditTriggers);
   calendar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   calendar->setWordWrap(true);
+  calendar->setTextElideMode(Qt::ElideNone);
+  calendar->viewport()->installEventFilter(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -107,7 +110,7 @@ DayScheduleWindow::DayScheduleWindow(QWidget* parent) : QWidget(parent) {
     std::unique_ptr<QMenu> menu(EntriesMenu(day));
     menu->exec(QCursor::pos());
   });
-  resize(ChildSize({1100, 720}));
+  resize(sizeHint());
 }
 
 QPoint DayScheduleWindow::EntriesCell(const QDate& day) {
@@ -166,7 +169,9 @@ bool DayScheduleWindow::ReadyData() {
   const QDate first(year_, monthNumber_, 1);
   for (QDate day = first; day.month() == monthNumber_; day = day.addDays(1)) {
     const QPoint at = EntriesCell(day);
-    auto* date = Cell(QStringLiteral("\n%1\n").arg(day.day()), Qt::AlignCenter, 23);
+    // Centred in the cell rather than framed by line breaks, which would push
+    // the number out of a short row.
+    auto* date = Cell(QString::number(day.day()), Qt::AlignCenter, 23);
     if (day == today) {
       date->setBackground(Qt::blue);
       date->setForeground(Qt::red);
@@ -233,9 +238,13 @@ void DayScheduleWindow::FitCells() {
   for (int r = 1; r < kRows; ++r) calendar->setRowHeight(r, rowHeight);
 }
 
-void DayScheduleWindow::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  FitCells();
+QSize DayScheduleWindow::sizeHint() const { return ChildSize({1100, 720}); }
+
+// The cells follow the calendar's own size, which the layout sets after the
+// window's.
+bool DayScheduleWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == calendar->viewport() && e->type() == QEvent::Resize) FitCells();
+  return QWidget::eventFilter(watched, e);
 }
 
 void ShowDaySchedule() { OpenChild<DayScheduleWindow>(); }

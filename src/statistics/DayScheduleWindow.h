@@ -33,7 +33,8 @@ class DayScheduleWindow : public QWidget {
   QTableWidget* calendar;
 
  protected:
-  void resizeEvent(QResizeEvent* e) override;
+  QSize sizeHint() const override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void StepMonth(int months);

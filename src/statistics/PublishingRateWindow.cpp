@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "billboards/BillboardClasses.h"
 #include "billboards/BillboardStatusWindow.h"
@@ -205,7 +206,8 @@ void PublishingRateWindow::ShowFigures() {
     for (const PublishingRates::Row& r : *t.rows) {
       t.grid->AppendRow({
           {fields[0], r.label},
-          {fields[1], t.perDay ? ValueText(r.area) : FormatFloat(r.area, rateFormat)},
+          {fields[1],
+           t.perDay ? ValueText(std::round(r.area * 100) / 100) : FormatFloat(r.area, rateFormat)},
           {fields[2], t.perDay ? ValueText(r.boards) : FormatFloat(r.boards, rateFormat)},
           {fields[3], RateText(r.areaRate, t.perDay && stock.area <= 0, rateFormat)},
           {fields[4], RateText(r.boardRate, t.perDay && stock.boards == 0, rateFormat)},
