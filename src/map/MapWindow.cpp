@@ -18,6 +18,7 @@
 #include "billboards/BillboardDetailView.h"
 #include "billboards/BillboardFilterBar.h"
 #include "billboards/BillboardStatusLogic.h"
+#include "billboards/BillboardStatusWindow.h"
 #include "billboards/BillboardStore.h"
 #include "common/AppState.h"
 #include "common/ui/Navigator.h"
@@ -338,6 +339,8 @@ void MapWindow::resizeEvent(QResizeEvent* e) {
   sizeSaver_->start();
 }
 
+QSize MapWindow::sizeHint() const { return ChildSize({viewFile_.formWidth, viewFile_.formHeight}); }
+
 void MapWindow::closeEvent(QCloseEvent* e) {
   if (detail_) detail_->close();
   QWidget::closeEvent(e);
@@ -353,6 +356,7 @@ MapWindow* OpenMapWindow() {
       area->addSubWindow(w, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(w->windowTitle());
+  sub->resize(sub->sizeHint());
   sub->show();
   return w;
 }

@@ -52,6 +52,8 @@ class MapWindow : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // The child window opens at the remembered size, fitted to the main window.
+  QSize sizeHint() const override;
 
  private:
   void BuildCommands();
