@@ -8,9 +8,10 @@ MapViewFile MapViewFile::Load(const QString& appDir) {
   MapViewFile v;
   const QString path = QDir(appDir).filePath(FileName());
   if (!QFileInfo::exists(path)) return v;
-  v.found = true;
   QSettings ini(path, QSettings::IniFormat);
   ini.beginGroup(QStringLiteral("SYSPARA"));
+  v.hasStartView =
+      ini.contains(QStringLiteral("StartWD")) && ini.contains(QStringLiteral("StartJD"));
   v.startWD = ini.value(QStringLiteral("StartWD"), v.startWD).toDouble();
   v.startJD = ini.value(QStringLiteral("StartJD"), v.startJD).toDouble();
   v.startZoom = ini.value(QStringLiteral("StartZoom"), v.startZoom).toInt();
@@ -23,9 +24,11 @@ MapViewFile MapViewFile::Load(const QString& appDir) {
 bool MapViewFile::Save(const QString& appDir) const {
   QSettings ini(QDir(appDir).filePath(FileName()), QSettings::IniFormat);
   ini.beginGroup(QStringLiteral("SYSPARA"));
-  ini.setValue(QStringLiteral("StartWD"), startWD);
-  ini.setValue(QStringLiteral("StartJD"), startJD);
-  ini.setValue(QStringLiteral("StartZoom"), startZoom);
+  if (hasStartView) {
+    ini.setValue(QStringLiteral("StartWD"), startWD);
+    ini.setValue(QStringLiteral("StartJD"), startJD);
+    ini.setValue(QStringLiteral("StartZoom"), startZoom);
+  }
   ini.setValue(QStringLiteral("FormWidth"), formWidth);
   ini.setValue(QStringLiteral("FormHeight"), formHeight);
   ini.setValue(QStringLiteral("FindCity"), findCity);

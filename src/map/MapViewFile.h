@@ -13,7 +13,9 @@ struct MapViewFile {
   int formWidth = 1000;
   int formHeight = 660;
   QString findCity = QStringLiteral("北京");
-  bool found = false;  // the file existed
+  // A start view the user saved; without one the map opens where the boards
+  // are, and storing the window's size leaves the start keys unwritten.
+  bool hasStartView = false;
 
   static QString FileName() { return QStringLiteral("MapPara.Ini"); }
   static MapViewFile Load(const QString& appDir);

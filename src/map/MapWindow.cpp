@@ -170,7 +170,7 @@ bool MapWindow::DrawMarkers() {
     return false;  // the map keeps what it shows
   view_->SetMarkers(markers);
   // Without a saved start view the map opens where the boards are.
-  if (!viewFile_.found && !centredOnBoards_ && !markers.empty()) {
+  if (!viewFile_.hasStartView && !centredOnBoards_ && !markers.empty()) {
     centredOnBoards_ = true;
     double lon = 0, lat = 0;
     for (const MapMarker& m : markers) {
@@ -217,6 +217,7 @@ void MapWindow::SaveStartView() {
   viewFile_.startJD = c.lon;
   viewFile_.startWD = c.lat;
   viewFile_.startZoom = view_->Zoom();
+  viewFile_.hasStartView = true;
   if (!viewFile_.Save(AppDir())) {
     ShowError(this, QStringLiteral("存储数据发生错误！"));
     return;

@@ -155,18 +155,23 @@ TEST_F(MapStoreTest, LandmarkAnswers) {
 TEST_F(MapStoreTest, StartViewFile) {
   QTemporaryDir dir;
   MapViewFile v = MapViewFile::Load(dir.path());
-  EXPECT_FALSE(v.found);
+  EXPECT_FALSE(v.hasStartView);
   EXPECT_DOUBLE_EQ(v.startJD, 104.06576);
   EXPECT_EQ(v.startZoom, 14);
   EXPECT_EQ(v.findCity, "北京");
   v.SetSize({700, 250});
   EXPECT_EQ(v.formWidth, 800);
   EXPECT_EQ(v.formHeight, 300);
+  // Storing the size alone must not turn the default centre into a saved
+  // start view: the next start would open far from the company's boards.
+  ASSERT_TRUE(v.Save(dir.path()));
+  EXPECT_FALSE(MapViewFile::Load(dir.path()).hasStartView);
   v.startWD = 30.27;
+  v.hasStartView = true;
   v.findCity = "杭州";
   ASSERT_TRUE(v.Save(dir.path()));
   const MapViewFile back = MapViewFile::Load(dir.path());
-  EXPECT_TRUE(back.found);
+  EXPECT_TRUE(back.hasStartView);
   EXPECT_DOUBLE_EQ(back.startWD, 30.27);
   EXPECT_EQ(back.formWidth, 800);
   EXPECT_EQ(back.findCity, "杭州");
