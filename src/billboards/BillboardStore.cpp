@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "billboards/BillboardConditions.h"
 #include "billboards/BillboardStatusLogic.h"
 #include "billboards/CustomColumns.h"
 #include "common/text/Pinyin.h"
@@ -107,38 +108,16 @@ QString ManagementColumns(const QList<int>& customColumns) {
   return cols.join(QStringLiteral(", "));
 }
 
-void AddContains(GridQuery& q, const QString& column, const QString& typed) {
-  if (typed.isEmpty()) return;
-  q.Add(QStringLiteral(" and ") + column + Sql::LikeClause(), {Sql::LikeContains(typed)});
-}
+using BillboardConditions::AddClassScope;
+using BillboardConditions::AddContains;
 
 // Address, GGPName, AreaClass or the pinyin initials of the address or area.
 void AddAddressOrName(GridQuery& q, const QString& typed) {
-  if (typed.isEmpty()) return;
-  QStringList alternatives;
-  QVariantList values;
-  for (const char* column : {"Address", "GGPName", "AreaClass", "AreaClassPY", "AddressPY"}) {
-    alternatives << QStringLiteral("g.") + QLatin1String(column) + Sql::LikeClause();
-    values << Sql::LikeContains(typed);
-  }
-  q.Add(QStringLiteral(" and (") + alternatives.join(QStringLiteral(" or ")) + u')', values);
-}
-
-// The billboard's salesperson is a staff member whose name contains the text.
-void AddSalespersonFilter(GridQuery& q, const QString& typed) {
-  if (typed.isEmpty()) return;
-  q.Add(QStringLiteral(" and g.SalerID in (select ID from TEmployee where Name") +
-            Sql::LikeClause() + u')',
-        {Sql::LikeContains(typed)});
-}
-
-void AddClassScope(GridQuery& q, const BillboardScope& scope) {
-  if (scope.withChildren) {
-    if (!scope.code.isEmpty())
-      q.Add(QStringLiteral(" and g.ClassCode") + Sql::LikeClause(), {Sql::LikePrefix(scope.code)});
-  } else {
-    q.Add(QStringLiteral(" and ifnull(g.ClassCode, '') = ?"), {scope.code});
-  }
+  BillboardConditions::AddAnyContains(
+      q,
+      {QStringLiteral("g.Address"), QStringLiteral("g.GGPName"), QStringLiteral("g.AreaClass"),
+       QStringLiteral("g.AreaClassPY"), QStringLiteral("g.AddressPY")},
+      typed);
 }
 
 QString ErrorOf(const QSqlQuery& q) { return q.lastError().text(); }
@@ -230,7 +209,7 @@ GridQuery BillboardStore::StatusQuery(const BillboardScope& scope, const Billboa
   AddContains(q, QStringLiteral("g.DPosition"), f.position);
   AddContains(q, QStringLiteral("g.DRoute"), f.route);
   AddContains(q, QStringLiteral("g.Size"), f.size);
-  AddSalespersonFilter(q, f.salesperson);
+  BillboardConditions::AddSalesperson(q, f.salesperson);
   if (f.client.isEmpty()) return q;
   const QString clients =
       QStringLiteral("(select t.ID from TBuy t where t.Name") + Sql::LikeClause() + u')';
@@ -284,7 +263,7 @@ GridQuery BillboardStore::IdleAlarmQuery(const BillboardFilter& f) {
   AddContains(q, QStringLiteral("g.MideaType"), f.type);
   AddContains(q, QStringLiteral("g.MideaStyle"), f.style);
   AddContains(q, QStringLiteral("g.Size"), f.size);
-  AddSalespersonFilter(q, f.salesperson);
+  BillboardConditions::AddSalesperson(q, f.salesperson);
   AddContains(q, QStringLiteral("g.DPosition"), f.position);
   AddContains(q, QStringLiteral("g.DRoute"), f.route);
   return q;
