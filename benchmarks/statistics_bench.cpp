@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 #include "BenchCompany.h"
 #include "common/grid/DataGridData.h"
@@ -111,25 +112,38 @@ void RateByClassFourQueriesPerClass(benchmark::State& state) {
 }
 BENCHMARK(RateByClassFourQueriesPerClass)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Sales performance for a year: the three summaries and one salesperson's contracts.
+// Sales performance for a year: each window's summary, then the three sales
+// windows and the client analysis one after the other.
+using Summary = bool (*)(const QSqlDatabase&, const TurnoverFilter&, GridDataset*, QString*);
+bool ByPeriodMonths(const QSqlDatabase& db, const TurnoverFilter& f, GridDataset* rows,
+                    QString* error) {
+  return SalesFigures::ByPeriod(db, f, true, true, rows, error);
+}
+const std::pair<const char*, Summary> kSummaries[] = {
+    {"salesperson", SalesFigures::BySalesperson},
+    {"billboard", SalesFigures::ByBillboard},
+    {"period", ByPeriodMonths},
+    {"client", SalesFigures::ByClient},
+};
+
 void SalesPerformanceYear(benchmark::State& state) {
   const TurnoverFilter year{Today().addDays(-365), Today(), false};
+  const int only = static_cast<int>(state.range(0));
   int rows = 0;
   for (auto _ : state) {
     rows = 0;
-    for (const GridQuery& q : {SalesFigures::BySalesperson(year), SalesFigures::ByBillboard(year),
-                               SalesFigures::ByClient(year)}) {
+    for (int i = 0; i < 4; ++i) {
+      if (only >= 0 && i != only) continue;
       GridDataset d;
-      if (!d.Load(Db(), q)) state.SkipWithError("read failed");
+      QString error;
+      if (!kSummaries[i].second(Db(), year, &d, &error)) state.SkipWithError(qPrintable(error));
       rows += d.RowCount();
     }
-    GridDataset periods;
-    SalesFigures::ByPeriod(Db(), year, true, true, &periods, nullptr);
-    rows += periods.RowCount();
   }
+  state.SetLabel(only >= 0 ? kSummaries[only].first : "all four");
   state.counters["rows"] = rows;
 }
-BENCHMARK(SalesPerformanceYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(SalesPerformanceYear)->Unit(benchmark::kMillisecond)->DenseRange(-1, 3);
 
 void ContentDistribution(benchmark::State& state) {
   int rows = 0;

@@ -4,6 +4,7 @@
 
 #include "common/ui/Navigator.h"
 #include "common/ui/WindowOpener.h"
+#include "datastore/Database.h"
 
 ClientAnalysisWindow::ClientAnalysisWindow(QWidget* parent)
     : TurnoverWindow(QStringLiteral("结费期间"), 30, parent) {
@@ -28,6 +29,8 @@ ClientAnalysisWindow::ClientAnalysisWindow(QWidget* parent)
   resize(1000, 640);
 }
 
-GridQuery ClientAnalysisWindow::BuildQuery() { return SalesFigures::ByClient(CurrentFilter()); }
+bool ClientAnalysisWindow::LoadRows(GridDataset* rows, QString* error) {
+  return Db() && SalesFigures::ByClient(Db()->Connection(), CurrentFilter(), rows, error);
+}
 
 void ShowClientAnalysis() { OpenChild<ClientAnalysisWindow>(); }

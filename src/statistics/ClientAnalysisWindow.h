@@ -11,7 +11,7 @@ class ClientAnalysisWindow : public TurnoverWindow {
   QPushButton* cmdClientFile;
 
  protected:
-  GridQuery BuildQuery() override;
+  bool LoadRows(GridDataset* rows, QString* error) override;
 };
 
 void ShowClientAnalysis();

@@ -1,6 +1,7 @@
 #include "statistics/SalesByBillboardWindow.h"
 
 #include "common/ui/WindowOpener.h"
+#include "datastore/Database.h"
 
 SalesByBillboardWindow::SalesByBillboardWindow(QWidget* parent)
     : TurnoverWindow(QStringLiteral("登记时间"), 365, parent) {
@@ -21,8 +22,8 @@ SalesByBillboardWindow::SalesByBillboardWindow(QWidget* parent)
   resize(1000, 640);
 }
 
-GridQuery SalesByBillboardWindow::BuildQuery() {
-  return SalesFigures::ByBillboard(CurrentFilter());
+bool SalesByBillboardWindow::LoadRows(GridDataset* rows, QString* error) {
+  return Db() && SalesFigures::ByBillboard(Db()->Connection(), CurrentFilter(), rows, error);
 }
 
 void ShowSalesByBillboard() { OpenChild<SalesByBillboardWindow>(); }

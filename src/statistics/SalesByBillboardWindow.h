@@ -10,7 +10,7 @@ class SalesByBillboardWindow : public TurnoverWindow {
   explicit SalesByBillboardWindow(QWidget* parent = nullptr);
 
  protected:
-  GridQuery BuildQuery() override;
+  bool LoadRows(GridDataset* rows, QString* error) override;
 };
 
 void ShowSalesByBillboard();

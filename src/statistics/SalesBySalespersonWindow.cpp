@@ -1,6 +1,7 @@
 #include "statistics/SalesBySalespersonWindow.h"
 
 #include "common/ui/WindowOpener.h"
+#include "datastore/Database.h"
 
 SalesBySalespersonWindow::SalesBySalespersonWindow(QWidget* parent)
     : TurnoverWindow(QStringLiteral("登记时间"), 365, parent) {
@@ -20,8 +21,8 @@ SalesBySalespersonWindow::SalesBySalespersonWindow(QWidget* parent)
   resize(1000, 640);
 }
 
-GridQuery SalesBySalespersonWindow::BuildQuery() {
-  return SalesFigures::BySalesperson(CurrentFilter());
+bool SalesBySalespersonWindow::LoadRows(GridDataset* rows, QString* error) {
+  return Db() && SalesFigures::BySalesperson(Db()->Connection(), CurrentFilter(), rows, error);
 }
 
 void ShowSalesBySalesperson() { OpenChild<SalesBySalespersonWindow>(); }

@@ -10,7 +10,7 @@ class SalesBySalespersonWindow : public TurnoverWindow {
   explicit SalesBySalespersonWindow(QWidget* parent = nullptr);
 
  protected:
-  GridQuery BuildQuery() override;
+  bool LoadRows(GridDataset* rows, QString* error) override;
 };
 
 void ShowSalesBySalesperson();

@@ -20,14 +20,21 @@ struct TurnoverFilter {
 
 namespace SalesFigures {
 
-// SalerID, SalerName (empty for a salesperson who is gone), Total.
-GridQuery BySalesperson(const TurnoverFilter& filter);
+// The summaries fill *rows and return false with the database's text in
+// *error on a read failure.
+//
+// SalerID, SalerName (empty for a salesperson who is gone), Total; by name.
+bool BySalesperson(const QSqlDatabase& db, const TurnoverFilter& filter, GridDataset* rows,
+                   QString* error);
 // GGPID, GGPCode, GGPName, Total (of the lines): one row per board, named by
 // its current code and address, or by its newest line's copy when the board
-// is gone.
-GridQuery ByBillboard(const TurnoverFilter& filter);
-// ID, Name, Address, Tel, Total: the clients with contracts in the period.
-GridQuery ByClient(const TurnoverFilter& filter);
+// is gone; by code.
+bool ByBillboard(const QSqlDatabase& db, const TurnoverFilter& filter, GridDataset* rows,
+                 QString* error);
+// ID, Name, Address, Tel, Total: the clients with contracts in the period, by
+// name.
+bool ByClient(const QSqlDatabase& db, const TurnoverFilter& filter, GridDataset* rows,
+              QString* error);
 
 // The contracts behind a summary row: ID, BillID, ClientName, SalerName,
 // RecDate, PubStart, PubEnd, PubContent, Total, PreTotal; newest BillID first.

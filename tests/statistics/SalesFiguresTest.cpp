@@ -21,6 +21,7 @@ using SalesFigures::Owner;
 //   s1        王           X       04-01 10:00      1000   b1: 600, b2: 400
 //   s2        李           Y       04-15 23:59       500   b1: 500 (its code copy "旧编码")
 //   s3        (gone)       X       03-10 (no Ocr*)   200   b2: 200
+//   (s1 and s3 also have a line each for a board deleted since: 10, 20)
 //   p1 order  王           X       04-02             300
 //   p2 order  王, discarded        04-03             900
 //   s4        王           X       04-16              50   (after the period)
@@ -44,6 +45,11 @@ class SalesFiguresTest : public StatisticsFixture {
         {{"MainID", s2}, {"GGPID", b1}, {"GGPCode", QStringLiteral("旧编码")}, {"Total", 500}});
     s3 = Sale(999, x, At(D(3, 10)), 200, QStringLiteral("宁波"), {});
     Line(s3, b2, 200);
+    // A board deleted since: named by its newest line's copy.
+    Row(QStringLiteral("TContractDetail"),
+        {{"MainID", s1}, {"GGPID", 888}, {"GGPCode", QStringLiteral("旧废牌")}, {"Total", 10}});
+    Row(QStringLiteral("TContractDetail"),
+        {{"MainID", s3}, {"GGPID", 888}, {"GGPCode", QStringLiteral("废牌")}, {"Total", 20}});
     p1 = Sale(wang, x, At(D(4, 2)), 300, {}, {{"BillType", 1}});
     Sale(wang, x, At(D(4, 3)), 900, {}, {{"BillType", 1}, {"WasteStu", 1}});
     Sale(wang, x, At(D(4, 16)), 50, QStringLiteral("杭州"), {});
@@ -65,6 +71,10 @@ class SalesFiguresTest : public StatisticsFixture {
     GridDataset rows;
     QString error;
     EXPECT_TRUE(rows.Load(f.Db(), q, &error)) << error.toStdString();
+    return Texts(rows, key, value);
+  }
+  static QStringList Texts(const GridDataset& rows, const QString& key,
+                           const QString& value = "Total") {
     QStringList out;
     for (int r = 0; r < rows.RowCount(); ++r)
       out << rows.At(r, rows.FieldIndex(key)).toString() + "=" +
@@ -76,43 +86,40 @@ class SalesFiguresTest : public StatisticsFixture {
 };
 
 TEST_F(SalesFiguresTest, TurnoverCountsSalesContractsUnlessOrdersAreTicked) {
+  using Summary = bool (*)(const QSqlDatabase&, const TurnoverFilter&, GridDataset*, QString*);
   struct Case {
     const char* name;
-    GridQuery sales, withOrders;
+    Summary summary;
     QString key;
     QStringList expected, expectedWithOrders;
   };
   const Case cases[] = {
       {"by salesperson",
-       SalesFigures::BySalesperson(Period()),
-       SalesFigures::BySalesperson(Period(true)),
+       SalesFigures::BySalesperson,
        "SalerName",
        {"=200", "李娜=500", "王建国=1000"},
        {"=200", "李娜=500", "王建国=1300"}},
       {"by client",
-       SalesFigures::ByClient(Period()),
-       SalesFigures::ByClient(Period(true)),
+       SalesFigures::ByClient,
        "Name",
-       {"青禾茶饮=1200", "禾丰食品=500"},
-       {"青禾茶饮=1500", "禾丰食品=500"}},
+       {"禾丰食品=500", "青禾茶饮=1200"},
+       {"禾丰食品=500", "青禾茶饮=1500"}},
       // One row per board, whatever code its lines copied.
       {"by billboard",
-       SalesFigures::ByBillboard(Period()),
-       SalesFigures::ByBillboard(Period(true)),
+       SalesFigures::ByBillboard,
        "GGPCode",
-       {"B1=1100", "B2=600"},
-       {"B1=1100", "B2=600"}},
+       {"B1=1100", "B2=600", "废牌=30"},
+       {"B1=1100", "B2=600", "废牌=30"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QStringList got = Sums(c.sales, c.key), gotWithOrders = Sums(c.withOrders, c.key);
-    got.sort();
-    gotWithOrders.sort();
-    QStringList expected = c.expected, expectedWithOrders = c.expectedWithOrders;
-    expected.sort();
-    expectedWithOrders.sort();
-    EXPECT_EQ(got, expected);
-    EXPECT_EQ(gotWithOrders, expectedWithOrders);
+    for (bool orders : {false, true}) {
+      GridDataset rows;
+      QString error;
+      ASSERT_TRUE(c.summary(f.Db(), Period(orders), &rows, &error)) << error.toStdString();
+      // In the order shown: by name or code.
+      EXPECT_EQ(Texts(rows, c.key), orders ? c.expectedWithOrders : c.expected);
+    }
   }
 }
 
