@@ -84,6 +84,19 @@ std::vector<const Entry*> Month::On(const QDate& day) const {
   return found;
 }
 
+std::vector<DayGroup> Month::Groups(const QDate& day) const {
+  std::vector<DayGroup> groups;
+  for (const Entry* e : On(day)) {
+    if (groups.empty() || groups.back().kind != e->kind) groups.push_back({e->kind, {}});
+    groups.back().entries.push_back(e);
+  }
+  return groups;
+}
+
+QString DayGroup::CountText() const {
+  return QStringLiteral("需跟踪：%1%2").arg(entries.size()).arg(CountLabel(kind));
+}
+
 Month LoadMonth(const QSqlDatabase& db, int year, int month, const Lookahead& lookahead,
                 const QDate& today) {
   Month result;

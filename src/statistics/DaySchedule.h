@@ -33,12 +33,25 @@ struct Lookahead {
   int expiry = 10;         // DQHintDays
 };
 
+// The entries of one kind on one day. Up to kListedPerKind are listed one
+// by one; more stand behind one line ("需跟踪：253个收款") that opens their
+// list: overdue collections and payments alone put hundreds on every past day.
+inline constexpr size_t kListedPerKind = 3;
+struct DayGroup {
+  Kind kind = Kind::FollowUp;
+  std::vector<const Entry*> entries;
+
+  bool Listed() const { return entries.size() <= kListedPerKind; }
+  QString CountText() const;  // "需跟踪：253个收款"
+};
+
 struct Month {
   bool ok = false;
   QString error;
   std::vector<Entry> entries;  // by day, then kind, then record ID
 
   std::vector<const Entry*> On(const QDate& day) const;
+  std::vector<DayGroup> Groups(const QDate& day) const;  // in kind order
 };
 
 // The entries of each day of year-month:

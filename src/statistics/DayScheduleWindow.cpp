@@ -1,5 +1,7 @@
 #include "statistics/DayScheduleWindow.h"
 
+#include <QMdiSubWindow>
+
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
@@ -20,6 +22,7 @@
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
+#include "statistics/DayEntriesDialog.h"
 
 using namespace FormKit;
 using DaySchedule::Entry;
@@ -146,6 +149,7 @@ void DayScheduleWindow::ShowMonth(int year, int month) {
 }
 
 bool DayScheduleWindow::ReadyData() {
+  leftSinceLoad_ = false;
   year_ = cmbYear->currentData().toInt();
   monthNumber_ = cmbMonth->currentData().toInt();
   const QDate today = Dates::CurrentDate();
@@ -181,15 +185,13 @@ bool DayScheduleWindow::ReadyData() {
     }
     calendar->setItem(at.y(), at.x() - 1, date);
 
-    const std::vector<const Entry*> entries = month_.On(day);
-    if (entries.empty()) continue;
+    const std::vector<DaySchedule::DayGroup> groups = month_.Groups(day);
+    if (groups.empty()) continue;
     QString text;
-    for (size_t i = 0; i < entries.size();) {
-      const Kind kind = entries[i]->kind;
-      size_t end = i;
-      while (end < entries.size() && entries[end]->kind == kind) ++end;
-      text += QStringLiteral("\n需跟踪：%1%2\n").arg(end - i).arg(DaySchedule::CountLabel(kind));
-      for (; i < end; ++i) text += entries[i]->text + QStringLiteral("\n");
+    for (const DaySchedule::DayGroup& group : groups) {
+      text += QStringLiteral("\n") + group.CountText() + QStringLiteral("\n");
+      if (group.Listed())
+        for (const Entry* e : group.entries) text += e->text + QStringLiteral("\n");
     }
     auto* cell = Cell(text, Qt::AlignLeft | Qt::AlignTop, font().pointSize());
     cell->setBackground(kEntriesColour);
@@ -202,13 +204,45 @@ bool DayScheduleWindow::ReadyData() {
 
 QMenu* DayScheduleWindow::EntriesMenu(const QDate& day) {
   auto* menu = new QMenu(this);
-  for (const Entry* e : month_.On(day)) {
-    const Entry entry = *e;
-    menu->addAction(entry.text, this, [this, entry] {
-      if (OpenEntry(entry)) ReadyData();
-    });
+  for (const DaySchedule::DayGroup& group : month_.Groups(day)) {
+    if (!group.Listed()) {
+      const Kind kind = group.kind;
+      menu->addAction(
+          QStringLiteral("%1%2…").arg(group.entries.size()).arg(DaySchedule::CountLabel(kind)),
+          this, [this, day, kind] {
+            std::unique_ptr<DayEntriesDialog> list(EntriesList(day, kind));
+            list->ReadyData();
+            list->exec();
+          });
+      continue;
+    }
+    for (const Entry* e : group.entries) {
+      const Entry entry = *e;
+      menu->addAction(entry.text, this, [this, entry] {
+        if (OpenEntry(entry)) ReadyData();
+      });
+    }
   }
   return menu;
+}
+
+DayEntriesDialog* DayScheduleWindow::EntriesList(const QDate& day, Kind kind) {
+  auto current = [this, day, kind] {
+    std::vector<Entry> entries;
+    for (const Entry* e : month_.On(day))
+      if (e->kind == kind) entries.push_back(*e);
+    return entries;
+  };
+  auto open = [this](const Entry& entry) {
+    const bool saved = OpenEntry(entry);
+    if (saved) ReadyData();
+    return saved;
+  };
+  const QString caption = QStringLiteral("%1 %2%3")
+                              .arg(day.toString(QStringLiteral("yyyy-MM-dd")))
+                              .arg(current().size())
+                              .arg(DaySchedule::CountLabel(kind));
+  return new DayEntriesDialog(this, caption, current, open);
 }
 
 bool DayScheduleWindow::OpenEntry(const Entry& entry) {
@@ -236,6 +270,21 @@ void DayScheduleWindow::FitCells() {
   calendar->setRowHeight(0, 30);
   const int rowHeight = std::max(20, (calendar->viewport()->height() - 40) / 6);
   for (int r = 1; r < kRows; ++r) calendar->setRowHeight(r, rowHeight);
+}
+
+// Switching back to the schedule shows what was entered elsewhere meanwhile,
+// as "刷新" does.
+void DayScheduleWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub || watchingActivation_) return;
+  watchingActivation_ = true;
+  connect(sub, &QMdiSubWindow::windowStateChanged, this,
+          [this](Qt::WindowStates before, Qt::WindowStates now) {
+            const bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
+            if (was && !is) leftSinceLoad_ = true;
+            if (!was && is && leftSinceLoad_) ReadyData();
+          });
 }
 
 QSize DayScheduleWindow::sizeHint() const { return ChildSize({1100, 720}); }

@@ -4,6 +4,7 @@
 
 #include "statistics/DaySchedule.h"
 
+class DayEntriesDialog;
 class QComboBox;
 class QMenu;
 class QPushButton;
@@ -24,9 +25,13 @@ class DayScheduleWindow : public QWidget {
   static QPoint EntriesCell(const QDate& day);
   // Opens the record of an entry through the navigator; true when it was saved.
   bool OpenEntry(const DaySchedule::Entry& entry);
-  // The menu a click on the day's entries cell offers: one action per entry,
-  // which opens it. The caller owns the menu.
+  // The menu a click on the day's entries cell offers: one action per listed
+  // entry, which opens it, and one per group line, which opens its list. The
+  // caller owns the menu.
   QMenu* EntriesMenu(const QDate& day);
+  // The list behind a day's group line of kind; the caller loads, runs and
+  // owns it.
+  DayEntriesDialog* EntriesList(const QDate& day, DaySchedule::Kind kind);
 
   QComboBox *cmbYear, *cmbMonth;
   QPushButton *cmdPrevious, *cmdNext, *cmdThisMonth, *cmdRefresh, *cmdExit;
@@ -35,6 +40,7 @@ class DayScheduleWindow : public QWidget {
  protected:
   QSize sizeHint() const override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void StepMonth(int months);
@@ -44,6 +50,8 @@ class DayScheduleWindow : public QWidget {
   int year_ = 0;
   int monthNumber_ = 0;
   DaySchedule::Month month_;
+  bool watchingActivation_ = false;
+  bool leftSinceLoad_ = false;  // deactivated since the month was built
 };
 
 void ShowDaySchedule();

@@ -1,12 +1,16 @@
 #include "statistics/DaySchedule.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "StatisticsFixture.h"
 #include "common/AppState.h"
+#include "common/grid/DataGrid.h"
+#include "statistics/DayEntriesDialog.h"
 #include "statistics/DayScheduleWindow.h"
 
 namespace {
@@ -170,6 +174,62 @@ TEST_F(DayScheduleTest, WindowOpensEntriesByRecordAndSteps) {
   EXPECT_EQ(w.cmbMonth->currentText(), QStringLiteral("12"));
   w.cmdThisMonth->click();
   EXPECT_EQ(w.cmbMonth->currentText(), QStringLiteral("4"));
+}
+
+// Four overdue collections on a day stand behind one line and one menu item
+// whose list opens each contract; three or fewer are listed one by one.
+TEST_F(DayScheduleTest, ManyEntriesOfAKindStandBehindOneLine) {
+  QList<int> overdue;
+  for (int i = 0; i < 4; ++i) {
+    const int contract = Contract(At(D(1, 1)), At(D(1, 31)), {{"ClientID", client_}});
+    overdue << contract;
+    Item(contract, At(D(4, 2)));
+  }
+  Row(QStringLiteral("TBuy"),
+      {{"Name", QStringLiteral("禾丰食品")}, {"TrackStu", 0}, {"TrackDate", At(D(4, 9))}});
+  DayScheduleWindow w;
+  ASSERT_TRUE(w.ReadyData());
+  const QPoint cell = DayScheduleWindow::EntriesCell(D(4, 9));
+  EXPECT_EQ(w.calendar->item(cell.y(), cell.x())->text(),
+            QStringLiteral("\n需跟踪：1个顾客\n跟踪顾客:禾丰食品\n\n需跟踪：4个收款\n"));
+  std::unique_ptr<QMenu> menu(w.EntriesMenu(D(4, 9)));
+  QStringList items;
+  for (QAction* a : menu->actions()) items << a->text();
+  EXPECT_EQ(items, (QStringList{QStringLiteral("跟踪顾客:禾丰食品"), QStringLiteral("4个收款…")}));
+
+  std::unique_ptr<DayEntriesDialog> list(w.EntriesList(D(4, 9), Kind::Collection));
+  ASSERT_TRUE(list->ReadyData());
+  EXPECT_EQ(list->windowTitle(), QStringLiteral("2026-04-09 4个收款"));
+  ASSERT_EQ(list->Grid()->RowCount(), 4);
+  // Collecting the one opened takes it off the list and the day, which then
+  // lists the three left one by one.
+  nav.editContract = [&](int id) {
+    f.Exec("update TContractDetailSK set DealStu = 1 where MainID = ?", {id});
+    return true;
+  };
+  ASSERT_TRUE(list->Grid()->LocateId(overdue[2]));
+  list->cmdOpen->click();
+  EXPECT_EQ(nav.calls, QStringList{QStringLiteral("EditContract(%1)").arg(overdue[2])});
+  EXPECT_EQ(list->Grid()->RowCount(), 3);
+  EXPECT_EQ(w.calendar->item(cell.y(), cell.x())->text(),
+            QStringLiteral("\n需跟踪：1个顾客\n跟踪顾客:禾丰食品\n"
+                           "\n需跟踪：3个收款\n收款:青禾茶饮\n收款:青禾茶饮\n收款:青禾茶饮\n"));
+}
+
+TEST_F(DayScheduleTest, SwitchingBackToTheWindowRebuildsTheMonth) {
+  QMdiArea area;
+  auto* w = new DayScheduleWindow;
+  ASSERT_TRUE(w->ReadyData());
+  QMdiSubWindow* schedule = area.addSubWindow(w);
+  QMdiSubWindow* other = area.addSubWindow(new QWidget);
+  area.show();
+  area.setActiveSubWindow(schedule);
+  Row(QStringLiteral("TBuy"),
+      {{"Name", QStringLiteral("禾丰食品")}, {"TrackStu", 0}, {"TrackDate", At(D(4, 9))}});
+  EXPECT_TRUE(w->Entries().On(D(4, 9)).empty());
+  area.setActiveSubWindow(other);
+  area.setActiveSubWindow(schedule);
+  EXPECT_EQ(w->Entries().On(D(4, 9)).size(), 1u);
 }
 
 }  // namespace
