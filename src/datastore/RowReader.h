@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 // Reads the rows of one select, forward only, for the large reads of the lists
 // and the occupancy module: tens of thousands of rows. QSqlQuery costs two to
@@ -40,6 +43,11 @@ class RowReader {
   // Integers as qlonglong, reals as double, texts as QString, blobs as
   // QByteArray, NULL as an invalid QVariant.
   QVariant Value(int i) const;
+  // Value, but a text equal to the one this column held on the row before is
+  // handed out as that same shared string: the items of one order repeat its
+  // client, its number and its staff, and decoding and allocating each copy is
+  // a quarter of reading a long list.
+  QVariant ValueSharingRepeats(int i);
   bool IsNull(int i) const;
   qlonglong Int(int i) const;  // NULL reads as 0
   double Double(int i) const;  // NULL reads as 0
@@ -49,6 +57,7 @@ class RowReader {
 
  private:
   bool Fail();
+  static QVariant SqliteValue(sqlite3_value* value);
 
   QSqlDatabase db_;
   sqlite3* handle_ = nullptr;
@@ -56,4 +65,9 @@ class RowReader {
   bool done_ = false;
   QSqlQuery query_;
   QString error_;
+  struct LastText {
+    std::string utf8;
+    QVariant value;
+  };
+  std::vector<LastText> lastTexts_;
 };

@@ -8,6 +8,7 @@
 #include "datastore/Dates.h"
 #include "datastore/Installer.h"
 #include "datastore/Parameters.h"
+#include "datastore/RowReader.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
@@ -110,6 +111,30 @@ TEST(DataModule, AppendColumnTexts) {
   EXPECT_EQ(items, QStringList({"管理部", "销售部"}));
   f.Dm().AppendColumnTexts("select broken", items, true);
   EXPECT_EQ(items, QStringList({"管理部", "销售部"}));
+}
+
+TEST(RowReader, RepeatedTextsReadBackExactly) {
+  // The reader hands a repeated text out as the previous row's string: a
+  // change of length, of content at equal length, to empty, NULL or a number
+  // in between must never leave the old text in place.
+  TempAppFolder f;
+  f.Exec("create table T (ID integer primary key, V)");
+  f.Exec(
+      "insert into T (V) values ('甲'), ('甲'), ('乙'), ('甲乙'), (''), (''), (null), ('甲'), "
+      "(7), (7.5), ('7'), (x'00ff'), ('7')");
+  const QVariantList expected{"甲",       "甲", "乙", "甲乙", "",  "",
+                              QVariant(), "甲", 7LL,  7.5,    "7", QByteArray("\x00\xff", 2),
+                              "7"};
+  RowReader r(f.Dm().Connection());
+  ASSERT_TRUE(r.Exec("select V from T order by ID"));
+  QVariantList read;
+  while (r.Next()) read << r.ValueSharingRepeats(0);
+  ASSERT_TRUE(r.Ok());
+  ASSERT_EQ(read.size(), expected.size());
+  for (int i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i], expected[i]) << "row " << i;
+    EXPECT_EQ(read[i].typeId(), expected[i].typeId()) << "row " << i;
+  }
 }
 
 TEST(DataModule, NowAndDateFunctionsFollowTheProgramClock) {

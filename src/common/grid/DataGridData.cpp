@@ -101,7 +101,7 @@ bool GridDataset::Load(const QSqlDatabase& db, const GridQuery& query, QString* 
   for (int i = 0; i < n; ++i) fields << r.ColumnName(i);
   Cells cells(n);
   while (r.Next())
-    for (int i = 0; i < n; ++i) cells.Append(r.Value(i));
+    for (int i = 0; i < n; ++i) cells.Append(r.ValueSharingRepeats(i));
   if (!r.Ok()) {
     if (error) *error = r.Error();
     return false;
