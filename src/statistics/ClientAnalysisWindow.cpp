@@ -26,7 +26,7 @@ ClientAnalysisWindow::ClientAnalysisWindow(QWidget* parent)
   cmdClientFile->setEnabled(Nav().Offered(Navigator::Destination::MasterData));
   AddContractList(SalesFigures::Owner::Client);
   Panel()->LoadLayout();
-  resize(1000, 640);
+  resize(sizeHint());
 }
 
 bool ClientAnalysisWindow::LoadRows(GridDataset* rows, QString* error) {

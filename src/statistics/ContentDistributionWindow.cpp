@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "billboards/BillboardStatusWindow.h"
 #include "common/grid/DataGrid.h"
 #include "common/grid/GridExport.h"
 #include "common/grid/GridPrint.h"
@@ -72,7 +73,8 @@ ContentDistributionWindow::ContentDistributionWindow(QWidget* parent) : QWidget(
   connect(cmdExcel, &QPushButton::clicked, this,
           [this] { ExportGridToExcel(windowTitle(), ActiveGrid()); });
   connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
-  resize(560, 600);
+  resize(sizeHint());
+  regionGrid->setFocus();  // the figures first; a focused date box keeps its caret blinking
 }
 
 DataGrid* ContentDistributionWindow::ActiveGrid() const {
@@ -89,5 +91,7 @@ bool ContentDistributionWindow::ReadyData() {
   }
   return true;
 }
+
+QSize ContentDistributionWindow::sizeHint() const { return ChildSize({560, 600}); }
 
 void ShowContentDistribution() { OpenChild<ContentDistributionWindow>(); }

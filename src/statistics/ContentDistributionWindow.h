@@ -23,6 +23,10 @@ class ContentDistributionWindow : public QWidget {
   QPushButton *cmdCount, *cmdExcel, *cmdExit;
   QTabWidget* tabs;
   DataGrid *regionGrid, *tradeGrid;
+
+ protected:
+  // The child window opens at this size, fitted to the main window.
+  QSize sizeHint() const override;
 };
 
 void ShowContentDistribution();

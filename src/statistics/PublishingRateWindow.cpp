@@ -105,7 +105,8 @@ PublishingRateWindow::PublishingRateWindow(QWidget* parent) : QWidget(parent) {
   connect(cmdCount, &QPushButton::clicked, this, [this] { ReadyData(); });
   connect(cmdExcel, &QPushButton::clicked, this, [this] { ExportActiveTab(); });
   connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
-  resize(ChildSize({1000, 680}));
+  resize(sizeHint());
+  dayGrid->setFocus();  // the figures first; a focused date box keeps its caret blinking
 }
 
 QWidget* PublishingRateWindow::BuildTab(const QString& unitCaption, const QString& chartTitle,
@@ -225,5 +226,7 @@ void PublishingRateWindow::ExportActiveTab() {
   const DataGrid* grids[] = {dayGrid, monthGrid, yearGrid};
   ExportGridToExcel(windowTitle(), grids[std::max(0, tabs->currentIndex())]);
 }
+
+QSize PublishingRateWindow::sizeHint() const { return ChildSize({1000, 680}); }
 
 void ShowPublishingRateByTime() { OpenChild<PublishingRateWindow>(); }

@@ -35,6 +35,10 @@ class PublishingRateWindow : public QWidget {
   RateTrendChart *dayChart, *monthChart, *yearChart;
   QLabel *lblArea, *lblBoards;
 
+ protected:
+  // The child window opens at this size, fitted to the main window.
+  QSize sizeHint() const override;
+
  private:
   QWidget* BuildTab(const QString& unitCaption, const QString& chartTitle, DataGrid** grid,
                     RateTrendChart** chart);

@@ -101,7 +101,8 @@ RateByClassWindow::RateByClassWindow(QWidget* parent) : QWidget(parent) {
   connect(cmdExcel, &QPushButton::clicked, this,
           [this] { ExportGridToExcel(windowTitle(), grid); });
   connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
-  resize(ChildSize({820, 600}));
+  resize(sizeHint());
+  grid->setFocus();  // the figures first; a focused date box keeps its caret blinking
 }
 
 bool RateByClassWindow::ReadyData() {
@@ -146,5 +147,7 @@ void RateByClassWindow::ShowFigures(const PublishingRates::ByClass& figures) {
   }
   grid->SetCurrentRow(grid->RowCount() > 0 ? 0 : -1);
 }
+
+QSize RateByClassWindow::sizeHint() const { return ChildSize({820, 600}); }
 
 void ShowPublishingRateByClass() { OpenChild<RateByClassWindow>(); }

@@ -23,6 +23,10 @@ class RateByClassWindow : public QWidget {
   DataGrid* grid;
   QLabel *lblArea, *lblBoards;
 
+ protected:
+  // The child window opens at this size, fitted to the main window.
+  QSize sizeHint() const override;
+
  private:
   void ShowFigures(const PublishingRates::ByClass& figures);
 };

@@ -19,7 +19,7 @@ SalesByBillboardWindow::SalesByBillboardWindow(QWidget* parent)
   Panel()->SetReadErrorText(QString());
   AddContractList(SalesFigures::Owner::Billboard);
   Panel()->LoadLayout();
-  resize(1000, 640);
+  resize(sizeHint());
 }
 
 bool SalesByBillboardWindow::LoadRows(GridDataset* rows, QString* error) {

@@ -24,7 +24,8 @@ SalesByPeriodWindow::SalesByPeriodWindow(QWidget* parent)
   });
   Panel()->SetReadErrorText(QString());
   Panel()->LoadLayout();
-  resize(640, 560);
+  wantedSize = {640, 560};
+  resize(sizeHint());
 }
 
 bool SalesByPeriodWindow::LoadRows(GridDataset* rows, QString* error) {

@@ -18,7 +18,7 @@ SalesBySalespersonWindow::SalesBySalespersonWindow(QWidget* parent)
   Panel()->SetReadErrorText(QString());  // an empty list, no message
   AddContractList(SalesFigures::Owner::Salesperson);
   Panel()->LoadLayout();
-  resize(1000, 640);
+  resize(sizeHint());
 }
 
 bool SalesBySalespersonWindow::LoadRows(GridDataset* rows, QString* error) {

@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "billboards/BillboardStatusWindow.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
@@ -28,6 +29,8 @@ TurnoverWindow::TurnoverWindow(const QString& periodLabel, int daysBack, QWidget
   p->cmdQuery->setText(QStringLiteral("统计(&C)"));
   p->cmdPrint->setText(QStringLiteral("打印"));
 }
+
+QSize TurnoverWindow::sizeHint() const { return ChildSize(wantedSize); }
 
 TurnoverFilter TurnoverWindow::CurrentFilter() const {
   return TurnoverFilter{period.from->date(), period.to->date(), chkOrders->isChecked()};

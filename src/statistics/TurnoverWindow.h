@@ -24,6 +24,9 @@ class TurnoverWindow : public ListWindow {
   QPushButton* cmdViewContract = nullptr;
 
  protected:
+  // The child window opens at wantedSize, fitted to the main window.
+  QSize sizeHint() const override;
+  QSize wantedSize{1000, 640};
   // Adds the contract list; owner tells whose contracts the current summary
   // row stands for.
   void AddContractList(SalesFigures::Owner owner);
