@@ -27,6 +27,7 @@ class MapBridge : public QObject {
   void mapClickReceived(double lon, double lat);
   void viewReported(double lon, double lat, int zoom);
   void markersShownReported(int count);
+  void markerDragReceived(int id, double lon, double lat);
 
  public Q_SLOTS:
   void pageReady() { Q_EMIT ready(); }
@@ -34,4 +35,5 @@ class MapBridge : public QObject {
   void mapClicked(double lon, double lat) { Q_EMIT mapClickReceived(lon, lat); }
   void viewChanged(double lon, double lat, int zoom) { Q_EMIT viewReported(lon, lat, zoom); }
   void markersShown(int count) { Q_EMIT markersShownReported(count); }
+  void markerDragged(int id, double lon, double lat) { Q_EMIT markerDragReceived(id, lon, lat); }
 };

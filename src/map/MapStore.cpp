@@ -94,8 +94,8 @@ bool MapStore::Markers(const MapFilter& f, int captionStyle, std::vector<MapMark
     const Occupancy::Counts none;
     if (f.state != 0 && !BillboardStatus::PassesState(f.state, c ? *c : none)) continue;
     m.state = MarkerStateOf(c ? *c : none);
-    m.caption = Caption(captionStyle, rows.value(3).toString(), rows.value(4).toString(),
-                        rows.value(5).toString());
+    m.code = rows.value(3).toString();
+    m.caption = Caption(captionStyle, m.code, rows.value(4).toString(), rows.value(5).toString());
     markers->push_back(std::move(m));
   }
   return true;

@@ -24,6 +24,7 @@ MarkerState MarkerStateOf(const Occupancy::Counts& counts);
 struct MapMarker {
   int id = 0;
   double lon = 0, lat = 0;  // stored WGS84 (JD, WD)
+  QString code;             // GGPCode
   QString caption;
   MarkerState state = MarkerState::Free;
 };

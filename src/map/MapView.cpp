@@ -5,6 +5,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <cmath>
 
 #include "map/MapBridge.h"
 
@@ -51,6 +52,12 @@ MapView::MapView(const MapStart& start, QWidget* parent)
   });
   connect(bridge_, &MapBridge::markerClickReceived, this, &MapView::OnMarkerClick);
   connect(bridge_, &MapBridge::markersShownReported, this, &MapView::MarkersShown);
+  connect(bridge_, &MapBridge::markerDragReceived, this, [this](int id, double lon, double lat) {
+    if (!shown_.contains(id) || !std::isfinite(lon) || !std::isfinite(lat) || std::fabs(lat) > 90 ||
+        std::fabs(lon) > 180)
+      return;
+    Q_EMIT MarkerDragged(id, MapCoordinates::FromDisplay(start_.tiles, {lon, lat}));
+  });
   connect(bridge_, &MapBridge::viewReported, this, [this](double lon, double lat, int zoom) {
     centre_ = MapCoordinates::FromDisplay(start_.tiles, {lon, lat});
     zoom_ = zoom;

@@ -33,6 +33,8 @@ class MapView : public QWidget {
   // Sends every marker in one JSON array; MarkersShown follows once painted.
   void SetMarkers(const std::vector<MapMarker>& markers);
   bool HasMarker(int id) const { return shown_.contains(id); }
+  // A marker of the current set; an empty one for any other ID.
+  MapMarker Marker(int id) const { return shown_.value(id); }
   int MarkerCount() const { return static_cast<int>(shown_.size()); }
   void CentreOn(double lon, double lat, int zoom = 0);
   void SetLocated(int id);
@@ -50,6 +52,8 @@ class MapView : public QWidget {
   // A marker of the current set was clicked; globalPos is where.
   void MarkerClicked(int id, const QPoint& globalPos);
   void MarkersShown(int count);
+  // A marker of the current set was dragged to this stored position.
+  void MarkerDragged(int id, const MapCoordinates::LonLat& to);
   void ViewChanged();
 
  private:

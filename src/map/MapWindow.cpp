@@ -82,6 +82,7 @@ MapWindow::MapWindow(QWidget* parent)
     DrawMarkers();
   });
   connect(view_, &MapView::MarkerClicked, this, &MapWindow::OpenDetail);
+  connect(view_, &MapView::MarkerDragged, this, &MapWindow::MoveBoard);
   EnableCommands(false);
 
   // A resize keeps the page and stores the size once the dragging ends.
@@ -212,6 +213,19 @@ void MapWindow::MarkBoard() {
   view_->SetLocated(id);
 }
 
+void MapWindow::MoveBoard(int id, const MapCoordinates::LonLat& to) {
+  const MapMarker board = view_->Marker(id);
+  const QString where = QString::number(to.lat, 'f', 6) + u',' + QString::number(to.lon, 'f', 6);
+  if (Db() && Prompt().Confirm(this, board.code + QStringLiteral("拖动后位置的坐标为:") + where +
+                                         QStringLiteral("\n是否把广告位的标注移到这里？"))) {
+    QString error;
+    if (!MapStore(*Db()).Mark(id, to.lon, to.lat, &error))
+      ShowError(this, QStringLiteral("存储数据发生错误！") + u'\n' + error);
+  }
+  // The marker goes back where its board stands, moved or not.
+  DrawMarkers();
+}
+
 void MapWindow::SaveStartView() {
   const MapCoordinates::LonLat c = view_->Centre();
   viewFile_.startJD = c.lon;
@@ -273,11 +287,7 @@ void MapWindow::FindLandmark() {
   auto* city = new QComboBox(&dialog);
   city->setObjectName(QStringLiteral("cmbCity"));
   city->setEditable(true);
-  city->addItems({QStringLiteral("北京"), QStringLiteral("上海"), QStringLiteral("天津"),
-                  QStringLiteral("重庆"), QStringLiteral("香港"), QStringLiteral("澳门"),
-                  QStringLiteral("杭州"), QStringLiteral("广州"), QStringLiteral("深圳"),
-                  QStringLiteral("成都"), QStringLiteral("武汉"), QStringLiteral("南京"),
-                  QStringLiteral("西安"), QStringLiteral("合肥")});
+  city->addItems(LandmarkSearch::Cities());
   city->setEditText(viewFile_.findCity);
   form->addRow(QStringLiteral("地标名称"), landmark);
   form->addRow(QStringLiteral("查找城市"), city);
@@ -342,9 +352,35 @@ void MapWindow::resizeEvent(QResizeEvent* e) {
 
 QSize MapWindow::sizeHint() const { return ChildSize({viewFile_.formWidth, viewFile_.formHeight}); }
 
+// The map stays for the whole run: "关闭活动窗口" and the child window's own
+// close leave it open; only the end of the program (its main window closing)
+// closes it.
 void MapWindow::closeEvent(QCloseEvent* e) {
+  if (!programEnding_ && parentWidget() && parentWidget()->inherits("QMdiSubWindow")) {
+    e->ignore();
+    return;
+  }
   if (detail_) detail_->close();
   QWidget::closeEvent(e);
+}
+
+void MapWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  QWidget* main = window();
+  if (main != this && main != watchedMain_) {
+    if (watchedMain_) watchedMain_->removeEventFilter(this);
+    watchedMain_ = main;
+    main->installEventFilter(this);
+  }
+}
+
+bool MapWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == watchedMain_ && e->type() == QEvent::Close) {
+    programEnding_ = true;
+    // Should the main window stay open after all, the map is permanent again.
+    QTimer::singleShot(0, this, [this] { programEnding_ = false; });
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 MapWindow* OpenMapWindow() {

@@ -42,6 +42,8 @@ class MapWindow : public QWidget {
   void Locate(const QList<int>& ids);
   // What a click on a marker opens; the map remembers the marker as chosen.
   void OpenDetail(int id, const QPoint& globalPos);
+  // A marker dragged on the map: asks, then stores its new position.
+  void MoveBoard(int id, const MapCoordinates::LonLat& to);
   BillboardDetailView* Detail() const { return detail_; }
   const MapViewFile& ViewFile() const { return viewFile_; }
 
@@ -52,6 +54,8 @@ class MapWindow : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   // The child window opens at the remembered size, fitted to the main window.
   QSize sizeHint() const override;
 
@@ -65,6 +69,8 @@ class MapWindow : public QWidget {
   QTimer* sizeSaver_;
   QPointer<BillboardDetailView> detail_;
   bool centredOnBoards_ = false;
+  QPointer<QWidget> watchedMain_;
+  bool programEnding_ = false;  // the main window is closing
 };
 
 // Opens the map window as the first child of the main window's area.

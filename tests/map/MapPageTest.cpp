@@ -132,6 +132,49 @@ TEST_F(MapPageTest, MarkersStatesClicksAndCaptions) {
   ASSERT_TRUE(clicked.count() > 0 || clicked.wait(5000));
   EXPECT_EQ(clicked.first().first().toInt(), publishing);
 
+  // Dragging a marker offers its board a new position and is no click.
+  {
+    const QJsonArray from =
+        QJsonDocument::fromJson(
+            Evaluate(view.Web(),
+                     QStringLiteral("(function(){var p = map.latLngToContainerPoint([%1, %2]);"
+                                    "return JSON.stringify([p.x, p.y]);})()")
+                         .arg(lat + 0.002, 0, 'f', 6)
+                         .arg(lon - 0.004, 0, 'f', 6))
+                .toString()
+                .toUtf8())
+            .array();
+    const QPoint start(qRound(from[0].toDouble()), qRound(from[1].toDouble()));
+    const QPoint end = start + QPoint(60, 40);
+    QSignalSpy dragged(&view, &MapView::MarkerDragged);
+    clicked.clear();
+    QTest::mousePress(target, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 6; ++step)
+      QTest::mouseMove(target, start + (end - start) * step / 6);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, end);
+    ASSERT_TRUE(dragged.count() > 0 || dragged.wait(5000));
+    EXPECT_EQ(dragged.first().at(0).toInt(), free);
+    const QJsonArray dropped =
+        QJsonDocument::fromJson(
+            Evaluate(view.Web(),
+                     QStringLiteral("(function(){var l = map.containerPointToLatLng([%1, %2]);"
+                                    "return JSON.stringify([l.lng, l.lat]);})()")
+                         .arg(end.x())
+                         .arg(end.y()))
+                .toString()
+                .toUtf8())
+            .array();
+    const auto to = dragged.first().at(1).value<MapCoordinates::LonLat>();
+    EXPECT_NEAR(to.lon, dropped[0].toDouble(), 1e-5);
+    EXPECT_NEAR(to.lat, dropped[1].toDouble(), 1e-5);
+    QTest::qWait(200);
+    EXPECT_EQ(clicked.count(), 0);
+    // The map pans again once the marker is let go.
+    EXPECT_TRUE(Evaluate(view.Web(), "map.dragging.enabled()").toBool());
+    view.SetMarkers(markers);  // back where the boards stand
+    ASSERT_TRUE(shown.wait(10000));
+  }
+
   // An ID the program never sent is ignored.
   clicked.clear();
   Evaluate(view.Web(), "bridge.markerClicked(987654, 1, 1); true");

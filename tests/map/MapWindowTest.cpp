@@ -2,6 +2,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -10,6 +14,7 @@
 
 #include "billboards/BillboardStatusFixture.h"
 #include "common/AppState.h"
+#include "map/LandmarkSearch.h"
 #include "map/MapView.h"
 #include "map/MapViewFile.h"
 #include "map/MapWindow.h"
@@ -78,6 +83,18 @@ TEST_F(MapWindowTest, CommandsOnTheMap) {
   EXPECT_NEAR(f.Value("select WD from TGGP where ID = ?", {fresh}).toDouble(), 30.3, 1e-4);
   EXPECT_EQ(w.View()->MarkerCount(), 3);
 
+  // A dragged marker moves its board only when the user agrees.
+  const MapCoordinates::LonLat dropped{120.25, 30.35};
+  prompter.Reply(false);
+  w.MoveBoard(fresh, dropped);
+  EXPECT_NEAR(f.Value("select JD from TGGP where ID = ?", {fresh}).toDouble(), 120.2, 1e-4);
+  prompter.Reply(true);
+  w.MoveBoard(fresh, dropped);
+  EXPECT_TRUE(prompter.LastText().startsWith("N拖动后位置的坐标为:30.350000,120.250000"))
+      << prompter.LastText().toStdString();
+  EXPECT_NEAR(f.Value("select JD from TGGP where ID = ?", {fresh}).toDouble(), 120.25, 1e-6);
+  EXPECT_NEAR(f.Value("select WD from TGGP where ID = ?", {fresh}).toDouble(), 30.35, 1e-6);
+
   // The start view keeps the centre and the zoom.
   w.cmdSaveStart->click();
   // Five decimals of the centre the page reports (snapped to whole pixels).
@@ -98,4 +115,54 @@ TEST_F(MapWindowTest, CommandsOnTheMap) {
   EXPECT_EQ(sized.formWidth, 1100);
   EXPECT_EQ(sized.formHeight, 700);
   EXPECT_EQ(ready.count(), 1);
+}
+
+// The map is the one child window that stays: closing the active window or
+// all of them leaves it, only the main window closing ends it.
+TEST_F(MapWindowTest, StaysOpenUntilTheMainWindowCloses) {
+  class Main : public QMainWindow {
+   public:
+    QMdiArea* area = new QMdiArea(this);
+    Main() { setCentralWidget(area); }
+
+   protected:
+    void closeEvent(QCloseEvent* e) override {
+      area->closeAllSubWindows();
+      QMainWindow::closeEvent(e);
+    }
+  };
+  Main main;
+  QMdiArea* saved = App().mdiArea;
+  App().mdiArea = main.area;
+  main.resize(1200, 800);
+  main.show();
+  QPointer<MapWindow> map = OpenMapWindow();
+  ASSERT_TRUE(map);
+  QMdiSubWindow* other = main.area->addSubWindow(new QWidget);
+  other->show();
+
+  main.area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(map->parentWidget()));
+  main.area->closeActiveSubWindow();
+  main.area->closeAllSubWindows();
+  QTest::qWait(50);
+  ASSERT_TRUE(map);
+  EXPECT_EQ(main.area->subWindowList().size(), 1);
+
+  main.close();
+  QTRY_VERIFY_WITH_TIMEOUT(!map, 5000);
+  App().mdiArea = saved;
+}
+
+TEST(LandmarkCities, MunicipalitiesFirstThenCitiesByProvince) {
+  const QStringList cities = LandmarkSearch::Cities();
+  ASSERT_GT(cities.size(), 360);
+  EXPECT_EQ(cities.mid(0, 8),
+            (QStringList{"北京", "上海", "天津", "重庆", "香港", "澳门", "合肥", "芜湖"}));
+  EXPECT_EQ(cities.last(), "丽水");
+  // County-level cities directly under a province are offered themselves.
+  EXPECT_TRUE(cities.contains("济源"));
+  EXPECT_TRUE(cities.contains("延边朝鲜族自治州"));
+  EXPECT_FALSE(cities.contains("市辖区"));
+  QStringList unique = cities;
+  EXPECT_EQ(unique.removeDuplicates(), 0);
 }

@@ -40,6 +40,11 @@ var MarkerCanvas = L.Layer.extend({
     this._markers = list;
     this._redraw();
   },
+  moveMarker: function (index, latlng) {
+    this._markers[index][1] = latlng.lat;
+    this._markers[index][2] = latlng.lng;
+    this._redraw();
+  },
   setLocated: function (id) {
     this._located = id;
     this._redraw();
@@ -211,7 +216,37 @@ function configure(config) {
     tip.style.display = 'block';
     map.getContainer().style.cursor = 'pointer';
   });
+  // A marker dragged more than a few pixels is offered to the program as
+  // the board's new position; the map does not pan meanwhile.
+  var drag = null;
+  var dragged = false;  // the click that ends a drag is not a click
+  map.on('mousedown', function (e) {
+    if (e.originalEvent.button !== 0) return;
+    var i = board.hit(e.containerPoint.x, e.containerPoint.y);
+    if (i < 0) return;
+    drag = {index: i, x: e.containerPoint.x, y: e.containerPoint.y, moved: false};
+    map.dragging.disable();
+  });
+  map.on('mousemove', function (e) {
+    if (!drag) return;
+    if (!drag.moved && Math.abs(e.containerPoint.x - drag.x) + Math.abs(e.containerPoint.y - drag.y) < 5)
+      return;
+    drag.moved = true;
+    board.moveMarker(drag.index, e.latlng);
+  });
+  map.on('mouseup', function (e) {
+    if (!drag) return;
+    map.dragging.enable();
+    var done = drag;
+    drag = null;
+    if (!done.moved) return;
+    dragged = true;
+    setTimeout(function () { dragged = false; }, 0);
+    var mk = board._markers[done.index];
+    bridge.markerDragged(mk[0], e.latlng.lng, e.latlng.lat);
+  });
   map.on('click', function (e) {
+    if (dragged) return;
     var i = board.hit(e.containerPoint.x, e.containerPoint.y);
     if (i >= 0)
       bridge.markerClicked(board._markers[i][0], Math.round(e.containerPoint.x),
