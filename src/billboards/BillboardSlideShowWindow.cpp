@@ -1,13 +1,17 @@
 #include "billboards/BillboardSlideShowWindow.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "billboards/AttachmentEditor.h"
+#include "common/reports/Report.h"
 #include "common/ui/Navigator.h"
 
 namespace {
@@ -185,8 +189,17 @@ void BillboardSlideShowWindow::Paint(QPainter& p) {
              Qt::AlignCenter, page_.footer);
 }
 
+void BillboardSlideShowWindow::PrintPage() {
+  Report rpt;
+  if (PreparePictureReport(rpt, Render(), this)) rpt.Run(this);
+}
+
 void BillboardSlideShowWindow::keyPressEvent(QKeyEvent* e) {
   if (mode_ == Mode::Capture) return;
+  if (e->matches(QKeySequence::Print)) {
+    PrintPage();
+    return;
+  }
   switch (e->key()) {
     case Qt::Key_Escape:
       reject();
@@ -224,4 +237,11 @@ void BillboardSlideShowWindow::keyPressEvent(QKeyEvent* e) {
 
 void BillboardSlideShowWindow::mousePressEvent(QMouseEvent* e) {
   if (mode_ != Mode::Capture && e->button() == Qt::LeftButton) Next();
+}
+
+void BillboardSlideShowWindow::contextMenuEvent(QContextMenuEvent* e) {
+  if (mode_ == Mode::Capture) return;
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("打印"), this, [this] { PrintPage(); });
+  menu.exec(e->globalPos());
 }

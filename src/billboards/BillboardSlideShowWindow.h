@@ -11,7 +11,8 @@ class QPushButton;
 // real-scene photo left and the location map right, the description below.
 // Keys: Esc closes; Enter shows the next two pictures; F5 redraws; Space,
 // Right, Down, Page Down, N or a click go on; Left, Up, Page Up, Backspace
-// go back; Home and End jump.
+// go back; Home and End jump; Ctrl+P and the context menu's "打印" print the
+// page.
 class BillboardSlideShowWindow : public QDialog {
   Q_OBJECT
  public:
@@ -29,6 +30,7 @@ class BillboardSlideShowWindow : public QDialog {
   QString RightPicture() const { return right_; }
   // The page as a picture of the window's size.
   QImage Render();
+  void PrintPage();  // the page through the picture layout PrintImg.RAV
 
   QPushButton *cmdCart, *cmdSchedule;
 
@@ -36,6 +38,7 @@ class BillboardSlideShowWindow : public QDialog {
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
   void Paint(QPainter& p);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "billboards/AttachmentFiles.h"
 #include "billboards/BillboardSlideShow.h"
@@ -9,6 +12,7 @@
 #include "billboards/BillboardSlides.h"
 #include "billboards/BillboardStatusFixture.h"
 #include "billboards/TestPicture.h"
+#include "common/reports/Report.h"
 #include "support/ScriptedNavigator.h"
 #include "support/ScriptedPrompter.h"
 
@@ -112,6 +116,22 @@ TEST_F(BillboardSlideShowTest, PagingThroughAListAndOneBoard) {
   EXPECT_EQ(one.Page().code, "X");
   one.Next();
   EXPECT_EQ(one.result(), QDialog::Accepted);
+}
+
+TEST_F(BillboardSlideShowTest, CtrlPPrintsThePage) {
+  ScriptedPrompter prompter;
+  BillboardSlideShowWindow w(f.Dm(), {Board("X")}, BillboardSlideShowWindow::Mode::List);
+  QString preview;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* d = QApplication::activeModalWidget()) {
+      preview = d->windowTitle();
+      d->close();
+    }
+  });
+  QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(preview, QString::fromUtf8(Report::kPreviewTitle));
+  EXPECT_TRUE(prompter.Log().isEmpty());
+  EXPECT_EQ(w.result(), QDialog::Rejected);  // still showing
 }
 
 TEST_F(BillboardSlideShowTest, CaptureWritesEveryPageWithoutOverwriting) {
