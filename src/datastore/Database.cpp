@@ -84,6 +84,9 @@ bool Database::CheckAndUpgrade(const QString& path) {
                 {QStringLiteral("TPara")}))
     return FailOn(tables.lastError(), path);
   if (!tables.next() || tables.value(0).toInt() == 0) return Fail(OpenFailure::NotADatabase, path);
+  // A statement left unfinished keeps the schema locked against a step that
+  // drops or alters something.
+  tables.finish();
   QSqlError error;
   const int version = Schema::FileVersion(db, &error);
   if (version < 0) return FailOn(error, path);

@@ -132,7 +132,7 @@ CREATE TABLE TContractDetail (
   Price REAL DEFAULT 0, Qty REAL DEFAULT 0, UseSonPos INTEGER DEFAULT 1, PubCust REAL DEFAULT 0,
   MakeCust INTEGER DEFAULT 0, Total REAL DEFAULT 0, IsZS INTEGER DEFAULT 0, Desp VARCHAR(50),
   FTYYE REAL);
-CREATE INDEX IX_TContractDetail_MainID ON TContractDetail(MainID, GGPID, UseSonPos);
+CREATE INDEX IX_TContractDetail_MainID ON TContractDetail(MainID, GGPID, UseSonPos, Total);
 CREATE INDEX IX_TContractDetail_GGPID ON TContractDetail(GGPID, ID, MainID, IsZS);
 
 CREATE TABLE TContractDetailSK (
@@ -332,10 +332,21 @@ bool RecomputeBillboardSearchColumns(const QSqlDatabase& db, QSqlError* error) {
   return true;
 }
 
+// The contract lines' index by contract also holds each line's total, so that
+// turnover per board is read from the index without visiting every line.
+bool WidenContractLineIndex(const QSqlDatabase& db, QSqlError* error) {
+  return Exec(db, QStringLiteral("DROP INDEX IF EXISTS IX_TContractDetail_MainID"), error) &&
+         Exec(db,
+              QStringLiteral("CREATE INDEX IX_TContractDetail_MainID ON "
+                             "TContractDetail(MainID, GGPID, UseSonPos, Total)"),
+              error);
+}
+
 const std::vector<Schema::UpgradeStep> kUpgradeSteps = {
     {1, "contract lines without a sub-position count occupy one", FillSubPositionCounts},
     {2, "billboard pinyin search columns with the mended X/Y boundary",
      RecomputeBillboardSearchColumns},
+    {3, "contract lines' index by contract holds the line total", WidenContractLineIndex},
 };
 
 }  // namespace

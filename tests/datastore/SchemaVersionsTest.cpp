@@ -49,7 +49,7 @@ TEST(SchemaVersionsTest, OlderFileIsUpgradedStepByStep) {
 
   SetVersion(f, 1);  // the sub-position repair has run already
   ASSERT_TRUE(f.Dm().Open());
-  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({2}));
+  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({2, 3}));
   EXPECT_EQ(f.Value("select UseSonPos from TContractDetail where ID=?", {line}), "");
   EXPECT_EQ(f.Value("select AddressPY || '/' || AreaClassPY from TGGP where ID=?", {board}),
             "XYL/XF");
@@ -57,7 +57,7 @@ TEST(SchemaVersionsTest, OlderFileIsUpgradedStepByStep) {
   f.Exec("update TGGP set AddressPY='YYL' where ID=?", {board});
   SetVersion(f, 0);
   ASSERT_TRUE(f.Dm().Open());
-  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({1, 2}));
+  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({1, 2, 3}));
   EXPECT_EQ(Version(f), Schema::CurrentVersion());
   EXPECT_EQ(f.Value("select UseSonPos from TContractDetail where ID=?", {line}), "1");
   EXPECT_EQ(f.Value("select AddressPY from TGGP where ID=?", {board}), "XYL");
@@ -66,6 +66,20 @@ TEST(SchemaVersionsTest, OlderFileIsUpgradedStepByStep) {
   // Once upgraded, opening runs nothing again.
   ASSERT_TRUE(f.Dm().Open());
   EXPECT_TRUE(f.Dm().UpgradedTo().isEmpty());
+}
+
+TEST(SchemaVersionsTest, ContractLineIndexGainsTheLineTotal) {
+  TempAppFolder f;
+  f.Exec("drop index IX_TContractDetail_MainID");
+  f.Exec("create index IX_TContractDetail_MainID on TContractDetail(MainID, GGPID, UseSonPos)");
+  const auto line = f.Insert(
+      "insert into TContractDetail (MainID, GGPID, UseSonPos, Total) values (7, 3, 1, 50)");
+  SetVersion(f, 2);
+  ASSERT_TRUE(f.Dm().Open()) << f.Dm().OpenErrorText().toStdString();
+  EXPECT_EQ(
+      f.Value("select name from pragma_index_info('IX_TContractDetail_MainID') where seqno=3"),
+      "Total");
+  EXPECT_EQ(f.Value("select Total from TContractDetail where MainID=7 and ID=?", {line}), "50");
 }
 
 TEST(SchemaVersionsTest, CurrentFileIsOpenedWithoutWriting) {
