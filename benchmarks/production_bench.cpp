@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -146,13 +147,34 @@ void OpenOverview(benchmark::State& s) {
   OpenWindow<ProductionItemsWindow>(s, [](ProductionItemsWindow&) {});
 }
 void OpenOverviewAll(benchmark::State& s) {
-  OpenWindow<ProductionItemsWindow>(
-      s, [](ProductionItemsWindow& w) { w.period.check->setChecked(false); });
+  // Unticked quietly: the tick's own reload would make this two loads.
+  OpenWindow<ProductionItemsWindow>(s, [](ProductionItemsWindow& w) {
+    const QSignalBlocker quiet(w.period.check);
+    w.period.check->setChecked(false);
+  });
+}
+// The open overview (last 30 days) when the user unticks the period.
+void UntickOverviewPeriod(benchmark::State& state) {
+  ProductionItemsWindow w;
+  if (!w.ReadyData()) state.SkipWithError("load failed");
+  for (auto _ : state) {
+    w.period.check->setChecked(false);
+    state.PauseTiming();
+    {
+      const QSignalBlocker quiet(w.period.check);
+      w.period.check->setChecked(true);
+    }
+    w.ReadyData();
+    state.ResumeTiming();
+  }
+  w.period.check->setChecked(false);
+  state.counters["rows"] = w.Grid()->RowCount();
 }
 BENCHMARK(OpenOrderList)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenOrderListAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenOverview)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenOverviewAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(UntickOverviewPeriod)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
