@@ -362,6 +362,23 @@ bool SwapIn(const QString& appDir, const QString& staged, QString* error) {
   return true;
 }
 
+bool RecoverInterruptedSwap(const QString& appDir) {
+  const QString dbDir = AppFolder::DbDir(appDir);
+  if (QFileInfo::exists(dbDir)) return false;
+  const QDir app(appDir);
+  // The newest folder set aside that still holds its database; the names end
+  // in the time they were set aside.
+  const QStringList previous =
+      app.entryList({QFileInfo(dbDir).fileName() + QStringLiteral(".previous-*")}, QDir::Dirs,
+                    QDir::Name | QDir::Reversed);
+  const QString database = QFileInfo(AppFolder::MainDatabasePath(appDir)).fileName();
+  for (const QString& name : previous) {
+    const QString path = app.filePath(name);
+    if (QFileInfo(QDir(path).filePath(database)).isFile()) return QDir().rename(path, dbDir);
+  }
+  return false;
+}
+
 void DiscardStaged(const QString& staged) {
   if (!staged.isEmpty()) QDir(staged).removeRecursively();
 }

@@ -52,6 +52,12 @@ Result PrepareRestore(const QString& appDir, const QString& archivePath,
 // folder renamed into its place, and the old one removed only after that
 // succeeded; on failure DB/ is put back as it was.
 bool SwapIn(const QString& appDir, const QString& staged, QString* error);
+// A swap cut short between setting DB/ aside and renaming the restored folder
+// into place (the program killed, the power gone) leaves no DB/: puts the
+// folder set aside back, so that the next start opens the company's data
+// rather than installing an empty database. The restore did not happen and
+// can be run again. True when a folder was put back.
+bool RecoverInterruptedSwap(const QString& appDir);
 // Removes a staged folder that will not be swapped in.
 void DiscardStaged(const QString& staged);
 

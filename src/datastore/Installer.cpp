@@ -12,6 +12,7 @@
 
 #include "datastore/AppFolder.h"
 #include "datastore/AppSettings.h"
+#include "datastore/Backup.h"
 #include "datastore/Schema.h"
 
 namespace {
@@ -250,6 +251,7 @@ Result Install(const QString& appDir) {
     return r;
   }
   const QString dbDir = AppFolder::DbDir(appDir);
+  Backup::RecoverInterruptedSwap(appDir);
   const bool hadDbFolder = QFileInfo::exists(dbDir);
   r.ok = (hadDbFolder ? true : InstallDbFolder(appDir, &r)) && FillDbFolder(dbDir, &r) &&
          CopyDefaultFiles(QString(), appDir, &r.error);

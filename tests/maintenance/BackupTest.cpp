@@ -11,6 +11,7 @@
 #include "datastore/AppFolder.h"
 #include "datastore/Backup.h"
 #include "datastore/Dates.h"
+#include "datastore/Installer.h"
 #include "datastore/ZipArchive.h"
 #include "support/TempAppFolder.h"
 
@@ -205,5 +206,35 @@ TEST_F(BackupTest, ABadArchiveLeavesTheCurrentDataExactlyAsTheyWere) {
     EXPECT_EQ(QDir(folder.Path()).entryList({"DB.*"}, QDir::Dirs), QStringList());
     EXPECT_FALSE(QFile::exists(QDir(folder.Path()).filePath("../evil.txt")));
   }
+  EXPECT_EQ(folder.Value("select GGPCode from TGGP"), "G1");
+}
+
+// Killed halfway through the swap: DB/ set aside, the restored folder not yet
+// in its place. The next start must find the company's data, not install an
+// empty database over its absence.
+TEST_F(BackupTest, AStartAfterASwapCutShortFindsTheDataAgain) {
+  const Backup::Result made = Backup::Create(folder.Path(), archive, 45723);
+  ASSERT_TRUE(made.ok) << made.error.toStdString();
+  folder.Exec("insert into TGGP (GGPCode, Address) values ('G2', '文三路')");
+  const Backup::Result checked = Backup::PrepareRestore(folder.Path(), archive);
+  ASSERT_TRUE(checked.ok) << checked.error.toStdString();
+  folder.Dm().Close();
+  const QString dbDir = AppFolder::DbDir(folder.Path());
+  ASSERT_TRUE(QDir().rename(dbDir, dbDir + ".previous-20261216101500000"));
+  // An older leftover whose database was already removed is no candidate.
+  ASSERT_TRUE(QDir().mkpath(dbDir + ".previous-20261216101600000"));
+
+  const Installer::Result started = Installer::Install(folder.Path());
+  ASSERT_TRUE(started.ok) << started.error.toStdString();
+  EXPECT_FALSE(started.createdMainDatabase);
+  ASSERT_TRUE(folder.Dm().Open());
+  EXPECT_EQ(folder.Value("select group_concat(GGPCode) from TGGP"), "G1,G2")
+      << "the data as they were before the restore began";
+
+  // A restore can still be run: the checked folder is where it was.
+  QString error;
+  folder.Dm().Close();
+  EXPECT_TRUE(Backup::SwapIn(folder.Path(), checked.staged, &error)) << error.toStdString();
+  ASSERT_TRUE(folder.Dm().Open());
   EXPECT_EQ(folder.Value("select GGPCode from TGGP"), "G1");
 }
