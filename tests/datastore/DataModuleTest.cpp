@@ -307,6 +307,11 @@ TEST(RowWriter, UnpairedSurrogatesAreStoredAsReplacementCharacters) {
       {"pair kept", QString("A") + high + low + "B", QString("A") + high + low + "B"},
       {"NUL and line breaks kept", QString("a") + QChar(0) + "b\r\nc",
        QString("a") + QChar(0) + "b\r\nc"},
+      // SQLite drops a leading U+FEFF as a byte order mark: so does the
+      // writer, and what was accepted is what reads back.
+      {"leading byte order mark", QString(QChar(0xFEFF)) + "开头", "开头"},
+      {"byte order mark inside kept", QString("前") + QChar(0xFEFF) + "后",
+       QString("前") + QChar(0xFEFF) + "后"},
   };
   for (const auto& c : cases) {
     int id = 0;

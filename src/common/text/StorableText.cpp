@@ -20,9 +20,13 @@ qsizetype NextLoneSurrogate(const QString& text, qsizetype from) {
 }  // namespace
 
 QString StorableText(const QString& text) {
+  // SQLite takes a leading U+FEFF of UTF-16 text for a byte order mark and
+  // drops it: drop it here too, so that what is stored is what was accepted.
+  const bool mark = text.startsWith(QChar(0xFEFF));
   qsizetype i = NextLoneSurrogate(text, 0);
-  if (i < 0) return text;
-  QString out = text;
+  if (i < 0 && !mark) return text;
+  QString out = mark ? text.mid(1) : text;
+  i = NextLoneSurrogate(out, 0);
   while (i >= 0) {
     out[i] = QChar::ReplacementCharacter;
     i = NextLoneSurrogate(out, i + 1);
