@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include "common/grid/DataGrid.h"
@@ -34,47 +33,16 @@ int FindColumnByCaption(const DataGrid* grid, const QString& caption) {
 void LoadGridLayout(DataGrid* grid, const QString& path) {
   QFile f(path);
   if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
-  QStringDecoder gbk("GBK");
-  QString text = gbk.decode(f.readAll());
-  if (gbk.hasError()) return;
-  text.remove(u'\r');
-  QStringList lines = text.split(u'\n');
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // final line break
-
   const int n = grid->ColumnCount();
-  if (n > kMaxLayoutColumns || lines.size() != n) return;
-
-  // The new order first, then the moves, so that a skipped line cannot shift
-  // columns already placed.
-  const QList<int> before = grid->DisplayOrder();
-  QList<int> slots(n, -1);
-  QList<int> widths(n, -1);
-  QList<bool> placed(n, false);
-  for (int i = 0; i < n; ++i) {
-    const QString& line = lines[i];
-    const int colon = static_cast<int>(line.indexOf(u':'));
-    if (colon < 0) continue;
-    const QString caption = line.left(colon);
-    bool ok = false;
-    const int width = line.mid(colon + 1).trimmed().toInt(&ok);
-    if (!ok || width < 0) break;
-    for (int c : before)
-      if (!placed[c] && grid->Column(c).caption == caption) {
-        slots[i] = c;
-        widths[i] = width;
-        placed[c] = true;
-        break;
-      }
-  }
+  if (n > kMaxLayoutColumns) return;
+  QStringList captions;
+  for (int c = 0; c < n; ++c) captions << grid->Column(c).caption;
+  GridLayoutPlan plan;
+  if (!PlanGridLayout(f.readAll(), captions, grid->DisplayOrder(), &plan)) return;
   grid->setProperty(kWidthsSettledProperty, true);
-  auto rest = before.begin();
   for (int i = 0; i < n; ++i) {
-    if (slots[i] < 0) {
-      while (placed[*rest]) ++rest;
-      slots[i] = *rest++;
-    }
-    grid->MoveColumn(slots[i], i);
-    if (widths[i] >= 0) grid->SetColumnWidth(slots[i], qMax(widths[i], 8));
+    grid->MoveColumn(plan.columns[i], i);
+    if (plan.widths[i] >= 0) grid->SetColumnWidth(plan.columns[i], qMax(plan.widths[i], 8));
   }
 }
 

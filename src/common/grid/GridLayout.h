@@ -2,15 +2,13 @@
 
 #include <QString>
 
+#include "common/grid/GridLayoutFile.h"
+
 class DataGrid;
 
 // Column layout files: the user's column order and widths kept between runs.
 // One line per column in display order, hidden ones included, "caption:width"
 // (width in pixels), in the GBK code page the files have always used.
-
-// Grids with more columns than this are not restored (the files never held
-// more).
-constexpr int kMaxLayoutColumns = 61;
 
 // Writes the layout; failures are ignored (the file keeps its old content).
 void SaveGridLayout(const DataGrid* grid, const QString& path);
