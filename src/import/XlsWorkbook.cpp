@@ -35,9 +35,37 @@ SheetCell DateTimeCell(const char* text) {
   return SheetCell::Of(s);
 }
 
+// freexl converts each entry name of the file's first directory sector with
+// the length the entry states, unchecked: a stated length past the 64 bytes a
+// name may have reads past its buffer. Such a file is refused before freexl
+// sees it; anything else wrong is freexl's to report.
+bool DirectoryNamesFit(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return true;
+  const QByteArray header = f.read(512);
+  if (header.size() < 512) return true;
+  auto word = [](const QByteArray& b, qsizetype at) {
+    return static_cast<quint16>(static_cast<quint8>(b[at]) | static_cast<quint8>(b[at + 1]) << 8);
+  };
+  const int shift = word(header, 30);
+  if (shift != 9 && shift != 12) return true;
+  const qint64 sectorSize = qint64(1) << shift;
+  const quint32 directoryStart = word(header, 48) | static_cast<quint32>(word(header, 50)) << 16;
+  if (!f.seek((qint64(directoryStart) + 1) * sectorSize)) return true;
+  const QByteArray directory = f.read(sectorSize);
+  constexpr int kEntrySize = 128, kNameLengthAt = 64, kMaxNameBytes = 64;
+  for (qsizetype entry = 0; entry + kEntrySize <= directory.size(); entry += kEntrySize)
+    if (word(directory, entry + kNameLengthAt) > kMaxNameBytes) return false;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Workbook> XlsWorkbook::Open(const QString& path, QString* error) {
+  if (!DirectoryNamesFit(path)) {
+    *error = FreexlError(FREEXL_CRAFTED_FILE);
+    return nullptr;
+  }
   std::unique_ptr<XlsWorkbook> book(new XlsWorkbook);
   const int rc = freexl_open(QFile::encodeName(path).constData(), &book->handle_);
   if (rc != FREEXL_OK) {

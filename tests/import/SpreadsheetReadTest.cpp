@@ -171,6 +171,35 @@ TEST_F(SpreadsheetReadTest, DamagedOrHostileFilesAreRefusedWithAReason) {
   }
 }
 
+// The .xls library reads a directory entry's name with the length the entry
+// states: a length past the 64 bytes a name may have is refused before it
+// reads past its buffer.
+TEST_F(SpreadsheetReadTest, AnXlsDirectoryNameLongerThanNamesMayBeIsRefused) {
+  const QString good =
+      WorkbookFiles::FromCsv("顾客名称\n青禾茶饮\n", QStringLiteral("竞买人"), "xls");
+  ASSERT_FALSE(good.isEmpty());
+  QFile in(good);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray bytes = in.readAll();
+  QString error;
+  ASSERT_NE(OpenWorkbook(good, &error), nullptr) << error.toStdString();
+
+  auto word = [&](int at) {
+    return static_cast<quint8>(bytes[at]) | static_cast<quint8>(bytes[at + 1]) << 8;
+  };
+  const int sectorSize = 1 << word(30);
+  const int directory = (word(48) + 1) * sectorSize;  // the root entry comes first
+  bytes[directory + 64] = 0x00;
+  bytes[directory + 65] = 0x6f;  // 28,416 bytes of name
+  const QString crafted = dir.filePath("crafted.xls");
+  QFile out(crafted);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes);
+  out.close();
+  EXPECT_EQ(OpenWorkbook(crafted, &error), nullptr);
+  EXPECT_EQ(error, "文件已严重损坏");
+}
+
 TEST(DateTextTest, CommonWritingsOfADate) {
   const struct {
     const char* text;
