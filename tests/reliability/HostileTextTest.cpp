@@ -20,6 +20,7 @@
 #include "common/text/StorableText.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
+#include "datastore/Transaction.h"
 #include "leasing/LeaseStore.h"
 #include "masterdata/ClientStore.h"
 #include "masterdata/SupplierStore.h"
@@ -177,6 +178,9 @@ TEST(HostileTextTest, EveryTextColumnKeepsWhatItAccepted) {
       "and name <> 'TPara' order by name",
       tables);
   ASSERT_FALSE(tables.isEmpty());
+  // Thousands of rows: one transaction instead of a disk sync for each.
+  Transaction batch(f.Dm());
+  ASSERT_TRUE(batch.Started());
   int tried = 0, failures = 0;
   for (const QString& table : tables) {
     QSqlQuery info(f.Db());
