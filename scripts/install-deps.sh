@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk imagemagick poppler-utils
   libreoffice-calc-nogui qt6-translations-l10n
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, checks the formatting, builds, and runs every
-# test case (CTest runs each GoogleTest case as a test of its own). CI runs it
-# with CI=true: a compiler warning then fails the build.
+# test case (CTest runs each GoogleTest case as a test of its own), with a
+# short round of each fuzz target (clang, a build of their own) before it. CI
+# runs it with CI=true: a compiler warning then fails the build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KORVAN_BUILD_DIR:-$root/build}"
@@ -9,4 +10,6 @@ build="${KORVAN_BUILD_DIR:-$root/build}"
 "$root/scripts/check-format.sh"
 "$root/scripts/build.sh"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+"$root/scripts/fuzz.sh" --seconds 10
+# Last, so that CTest's summary closes the run.
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
