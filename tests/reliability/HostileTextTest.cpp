@@ -236,8 +236,13 @@ TEST(HostileTextTest, ReportsShowTextAsText) {
     doc.setHtml(r.Html());
     // The document keeps a paragraph's text; line breaks and blanks are the
     // layout's to wrap.
+    // An unpaired surrogate has no glyph: the report prints it as "?".
     auto simple = [](const QString& t) {
-      return StorableText(t).remove(QChar(u'\0')).remove(QChar(0xFEFF)).simplified();
+      return StorableText(t)
+          .replace(QChar::ReplacementCharacter, u'?')
+          .remove(QChar(u'\0'))
+          .remove(QChar(0xFEFF))
+          .simplified();
     };
     const QString printed = simple(doc.toPlainText());
     const QString expected = simple(h.text);
