@@ -35,11 +35,12 @@ SheetCell DateTimeCell(const char* text) {
   return SheetCell::Of(s);
 }
 
-// freexl converts each entry name of the file's first directory sector with
-// the length the entry states, unchecked: a stated length past the 64 bytes a
-// name may have reads past its buffer. Such a file is refused before freexl
+// freexl trusts the entries of the file's first directory sector: it converts
+// each name with the length the entry states (past the 64 bytes a name may
+// have, it reads past its buffer) and allocates the size a stream states (a
+// crafted root entry asks for gigabytes). Such a file is refused before freexl
 // sees it; anything else wrong is freexl's to report.
-bool DirectoryNamesFit(const QString& path) {
+bool DirectoryEntriesFit(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return true;
   const QByteArray header = f.read(512);
@@ -47,22 +48,27 @@ bool DirectoryNamesFit(const QString& path) {
   auto word = [](const QByteArray& b, qsizetype at) {
     return static_cast<quint16>(static_cast<quint8>(b[at]) | static_cast<quint8>(b[at + 1]) << 8);
   };
+  auto dword = [&](const QByteArray& b, qsizetype at) {
+    return word(b, at) | static_cast<quint32>(word(b, at + 2)) << 16;
+  };
   const int shift = word(header, 30);
   if (shift != 9 && shift != 12) return true;
   const qint64 sectorSize = qint64(1) << shift;
-  const quint32 directoryStart = word(header, 48) | static_cast<quint32>(word(header, 50)) << 16;
-  if (!f.seek((qint64(directoryStart) + 1) * sectorSize)) return true;
+  if (!f.seek((qint64(dword(header, 48)) + 1) * sectorSize)) return true;
   const QByteArray directory = f.read(sectorSize);
-  constexpr int kEntrySize = 128, kNameLengthAt = 64, kMaxNameBytes = 64;
+  constexpr int kEntrySize = 128, kNameLengthAt = 64, kMaxNameBytes = 64, kSizeAt = 120;
+  // No stream holds more than the file itself.
   for (qsizetype entry = 0; entry + kEntrySize <= directory.size(); entry += kEntrySize)
-    if (word(directory, entry + kNameLengthAt) > kMaxNameBytes) return false;
+    if (word(directory, entry + kNameLengthAt) > kMaxNameBytes ||
+        dword(directory, entry + kSizeAt) > f.size())
+      return false;
   return true;
 }
 
 }  // namespace
 
 std::unique_ptr<Workbook> XlsWorkbook::Open(const QString& path, QString* error) {
-  if (!DirectoryNamesFit(path)) {
+  if (!DirectoryEntriesFit(path)) {
     *error = FreexlError(FREEXL_CRAFTED_FILE);
     return nullptr;
   }

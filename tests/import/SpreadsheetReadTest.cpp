@@ -171,33 +171,44 @@ TEST_F(SpreadsheetReadTest, DamagedOrHostileFilesAreRefusedWithAReason) {
   }
 }
 
-// The .xls library reads a directory entry's name with the length the entry
-// states: a length past the 64 bytes a name may have is refused before it
-// reads past its buffer.
-TEST_F(SpreadsheetReadTest, AnXlsDirectoryNameLongerThanNamesMayBeIsRefused) {
+// The .xls library trusts the lengths a directory entry states: a name past
+// the 64 bytes a name may have (it reads past its buffer) and a stream larger
+// than the file (it allocates that much) are refused before it sees them.
+TEST_F(SpreadsheetReadTest, AnXlsDirectoryEntryStatingTooMuchIsRefused) {
   const QString good =
       WorkbookFiles::FromCsv("顾客名称\n青禾茶饮\n", QStringLiteral("竞买人"), "xls");
   ASSERT_FALSE(good.isEmpty());
   QFile in(good);
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-  QByteArray bytes = in.readAll();
+  const QByteArray original = in.readAll();
   QString error;
   ASSERT_NE(OpenWorkbook(good, &error), nullptr) << error.toStdString();
 
   auto word = [&](int at) {
-    return static_cast<quint8>(bytes[at]) | static_cast<quint8>(bytes[at + 1]) << 8;
+    return static_cast<quint8>(original[at]) | static_cast<quint8>(original[at + 1]) << 8;
   };
   const int sectorSize = 1 << word(30);
-  const int directory = (word(48) + 1) * sectorSize;  // the root entry comes first
-  bytes[directory + 64] = 0x00;
-  bytes[directory + 65] = 0x6f;  // 28,416 bytes of name
-  const QString crafted = dir.filePath("crafted.xls");
-  QFile out(crafted);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(bytes);
-  out.close();
-  EXPECT_EQ(OpenWorkbook(crafted, &error), nullptr);
-  EXPECT_EQ(error, "文件已严重损坏");
+  const int root = (word(48) + 1) * sectorSize;  // the root entry comes first
+  const struct {
+    const char* what;
+    int at;
+    QByteArray bytes;
+  } crafts[] = {
+      {"28,416 bytes of name", root + 64, QByteArray::fromHex("006f")},
+      {"a 4 GB mini stream", root + 120, QByteArray::fromHex("c0f4ffff")},
+  };
+  for (const auto& craft : crafts) {
+    QByteArray bytes = original;
+    bytes.replace(craft.at, craft.bytes.size(), craft.bytes);
+    const QString crafted = dir.filePath("crafted.xls");
+    QFile out(crafted);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+    error.clear();
+    EXPECT_EQ(OpenWorkbook(crafted, &error), nullptr) << craft.what;
+    EXPECT_EQ(error, "文件已严重损坏") << craft.what;
+  }
 }
 
 TEST(DateTextTest, CommonWritingsOfADate) {
