@@ -23,7 +23,7 @@ fi
 
 CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-ninja -C "$build" -j 2 "${targets[@]}" > /dev/null
+ninja -C "$build" -j "${KORVAN_BUILD_JOBS:-$(nproc)}" "${targets[@]}" > /dev/null
 
 export QT_QPA_PLATFORM=offscreen
 # Qt and the other libraries are not instrumented: leaks they keep for the
