@@ -16,6 +16,7 @@ class MapBridge : public QObject {
  Q_SIGNALS:
   // ---- to the page
   void configured(const QJsonObject& config);              // tileUrl, attribution, lon, lat, zoom
+  void lookChanged(const QJsonObject& look);               // classic, labelText, labelBack
   void markersChanged(const QJsonArray& markers);          // [[id, lat, lon, state, caption], ...]
   void centreRequested(double lon, double lat, int zoom);  // zoom 0 keeps the zoom
   void locatedChanged(int id);

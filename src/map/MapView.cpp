@@ -7,7 +7,9 @@
 #include <QWebEngineView>
 #include <cmath>
 
+#include "datastore/Parameters.h"
 #include "map/MapBridge.h"
+#include "shell/ParametersWindow.h"
 
 namespace {
 
@@ -24,6 +26,14 @@ class MapPage : public QWebEnginePage {
 };
 
 }  // namespace
+
+MapLook MapLook::FromParameters(const Parameters& para) {
+  MapLook look;
+  look.classic = para.mapVersion == 0;
+  look.labelText = ColorFromWin(para.mapLabelTextColor);
+  look.labelBack = ColorFromWin(para.mapLabelBackColor);
+  return look;
+}
 
 MapView::MapView(const MapStart& start, QWidget* parent)
     : QWidget(parent), start_(start), web_(new QWebEngineView(this)), bridge_(new MapBridge(this)) {
@@ -47,6 +57,7 @@ MapView::MapView(const MapStart& start, QWidget* parent)
                                            {QStringLiteral("lon"), c.lon},
                                            {QStringLiteral("lat"), c.lat},
                                            {QStringLiteral("zoom"), start_.zoom}});
+    SendLook();
     ready_ = true;
     Q_EMIT Ready();
   });
@@ -64,6 +75,20 @@ MapView::MapView(const MapStart& start, QWidget* parent)
     Q_EMIT ViewChanged();
   });
   web_->setUrl(QUrl(QStringLiteral("qrc:/map/page/map.html")));
+}
+
+void MapView::SetLook(const MapLook& look) {
+  if (look == look_) return;
+  look_ = look;
+  if (ready_) SendLook();
+}
+
+void MapView::SendLook() {
+  // Colours as "#rrggbb", which is all the page accepts.
+  Q_EMIT bridge_->lookChanged(
+      QJsonObject{{QStringLiteral("classic"), look_.classic},
+                  {QStringLiteral("labelText"), look_.labelText.name(QColor::HexRgb)},
+                  {QStringLiteral("labelBack"), look_.labelBack.name(QColor::HexRgb)}});
 }
 
 void MapView::SetMarkers(const std::vector<MapMarker>& markers) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QPoint>
 #include <QWidget>
@@ -10,6 +11,7 @@
 
 class MapBridge;
 class QWebEngineView;
+struct Parameters;
 
 // What the page starts with.
 struct MapStart {
@@ -18,6 +20,19 @@ struct MapStart {
   MapCoordinates::System tiles = MapCoordinates::System::Wgs84;
   double lon = 120.15, lat = 30.27;  // stored (WGS84) coordinates
   int zoom = 14;
+};
+
+// How the page shows captions and which controls it offers. The classic
+// page (MapVer 0) shows each caption as a framed label in the colours of the
+// parameter row and offers the pan control; the new page draws captions
+// beside the markers.
+struct MapLook {
+  bool classic = true;
+  QColor labelText = Qt::black;  // BZFontColor
+  QColor labelBack = Qt::white;  // BZBackColor
+
+  static MapLook FromParameters(const Parameters& para);
+  bool operator==(const MapLook&) const = default;
 };
 
 // The web map: a Leaflet page compiled into the program, driven through the
@@ -30,6 +45,9 @@ class MapView : public QWidget {
   explicit MapView(const MapStart& start, QWidget* parent = nullptr);
 
   bool IsReady() const { return ready_; }
+  // Takes effect at once on a loaded page, otherwise once it is loaded.
+  void SetLook(const MapLook& look);
+  const MapLook& Look() const { return look_; }
   // Sends every marker in one JSON array; MarkersShown follows once painted.
   void SetMarkers(const std::vector<MapMarker>& markers);
   bool HasMarker(int id) const { return shown_.contains(id); }
@@ -58,8 +76,10 @@ class MapView : public QWidget {
 
  private:
   void OnMarkerClick(int id, int x, int y);
+  void SendLook();
 
   MapStart start_;
+  MapLook look_;
   QWebEngineView* web_;
   MapBridge* bridge_;
   bool ready_ = false;

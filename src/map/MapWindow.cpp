@@ -77,6 +77,7 @@ MapWindow::MapWindow(QWidget* parent)
   BuildCommands();
   v->addWidget(view_, 1);
 
+  ApplyLook();
   connect(view_, &MapView::Ready, this, [this] {
     EnableCommands(true);
     DrawMarkers();
@@ -164,8 +165,16 @@ MapFilter MapWindow::CurrentFilter() const {
   return f;
 }
 
+void MapWindow::ApplyLook() {
+  const MapLook look = MapLook::FromParameters(App().para);
+  view_->SetLook(look);
+  // The landmark search belongs to the new page.
+  cmdLandmark->setVisible(!look.classic);
+}
+
 bool MapWindow::DrawMarkers() {
   if (!Db() || !view_->IsReady()) return false;
+  ApplyLook();  // the parameter window may have changed it since
   std::vector<MapMarker> markers;
   if (!MapStore(*Db()).Markers(CurrentFilter(), App().para.mapLabelKind, &markers))
     return false;  // the map keeps what it shows

@@ -62,6 +62,8 @@ class MapWindow : public QWidget {
  private:
   void BuildCommands();
   void EnableCommands(bool on);
+  // The page version and label colours of the parameter row.
+  void ApplyLook();
   QString AppDir() const;
 
   MapViewFile viewFile_;

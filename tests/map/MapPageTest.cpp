@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <QWebEngineView>
 
 #include "billboards/BillboardStatusFixture.h"
+#include "datastore/Parameters.h"
 #include "map/MapStore.h"
 #include "map/MapView.h"
 #include "support/LocalHttpServer.h"
@@ -242,4 +244,123 @@ TEST_F(MapPageTest, MarkersWithoutTiles) {
   ASSERT_TRUE(shown.wait(10000));
   EXPECT_TRUE(view.HasMarker(id));
   EXPECT_EQ(Evaluate(view.Web(), "board.hit(300, 200)").toInt(), 0);
+}
+
+// Colours are stored as Windows values (0x00BBGGRR); the page takes #rrggbb.
+TEST(MapLookTest, FromTheParameterRow) {
+  struct Case {
+    int version, text, back;
+    bool classic;
+    const char *textName, *backName;
+  } cases[] = {
+      {0, 0, 16777215, true, "#000000", "#ffffff"},  // the defaults
+      {0, 0x0000FF, 0xFF0000, true, "#ff0000", "#0000ff"},
+      {1, 0x804020, 0x00C0E0F0, false, "#204080", "#f0e0c0"},
+      {2, 0, 0, false, "#000000", "#000000"},  // any version but 0 is the new page
+  };
+  for (const Case& c : cases) {
+    Parameters para;
+    para.mapVersion = c.version;
+    para.mapLabelTextColor = c.text;
+    para.mapLabelBackColor = c.back;
+    const MapLook look = MapLook::FromParameters(para);
+    EXPECT_EQ(look.classic, c.classic) << c.version;
+    EXPECT_EQ(look.labelText.name(), c.textName) << c.text;
+    EXPECT_EQ(look.labelBack.name(), c.backName) << c.back;
+  }
+}
+
+// The classic page frames each caption as a label in the parameter row's
+// colours and offers the pan control; the new page draws captions beside the
+// markers and has no pan control. The same page follows a change of version.
+TEST_F(MapPageTest, ClassicLabelsAndPanControlByVersion) {
+  const double lon = 120.155, lat = 30.274;
+  const QString hostile = R"(<b>湖滨</b>"&)";
+  Marked("L01", lon, lat, hostile);
+  Marked("L02", lon + 0.002, lat, "延安路");
+  MapStart start;
+  start.lon = lon;
+  start.lat = lat;
+  start.zoom = 16;
+  MapView view(start);
+  MapLook classic;
+  classic.labelText = QColor(0x20, 0x40, 0x80);
+  classic.labelBack = QColor(0xF0, 0xE0, 0xC0);
+  view.SetLook(classic);
+  view.resize(800, 500);
+  view.show();
+  QSignalSpy ready(&view, &MapView::Ready);
+  ASSERT_TRUE(ready.wait(30000));
+  std::vector<MapMarker> markers;
+  ASSERT_TRUE(MapStore(f.Dm()).Markers({}, 0, &markers));
+  QSignalSpy shown(&view, &MapView::MarkersShown);
+  view.SetMarkers(markers);
+  ASSERT_TRUE(shown.wait(10000));
+
+  const QString probe = QStringLiteral(
+      "(function(){var labels = Array.from(document.querySelectorAll('.korvan-label'))"
+      ".filter(l => l.style.display !== 'none');"
+      "var first = labels.find(l => l.textContent.startsWith('L01'));"
+      "var s = first ? getComputedStyle(first) : null;"
+      "return JSON.stringify({labels: labels.length,"
+      " pan: document.querySelectorAll('.korvan-pan a').length,"
+      " text: first ? first.textContent : '', markup: first ? first.children.length : -1,"
+      " color: s ? s.color : '', back: s ? s.backgroundColor : '',"
+      " border: s ? s.borderTopColor + ' ' + s.borderTopStyle + ' ' + s.borderTopWidth : '',"
+      " padding: s ? s.padding : '', wrap: s ? s.whiteSpace : '', font: s ? s.fontSize : ''});"
+      "})()");
+  const auto read = [&] {
+    return QJsonDocument::fromJson(Evaluate(view.Web(), probe).toString().toUtf8()).object();
+  };
+
+  const QJsonObject onClassic = read();
+  EXPECT_EQ(onClassic["labels"].toInt(), 2);
+  EXPECT_EQ(onClassic["pan"].toInt(), 5);
+  EXPECT_EQ(onClassic["text"].toString(), MapStore::Caption(0, "L01", "西湖区", hostile));
+  EXPECT_EQ(onClassic["markup"].toInt(), 0);
+  EXPECT_EQ(onClassic["color"].toString(), "rgb(32, 64, 128)");
+  EXPECT_EQ(onClassic["back"].toString(), "rgb(240, 224, 192)");
+  EXPECT_EQ(onClassic["border"].toString(), "rgb(86, 0, 125) solid 1px");
+  EXPECT_EQ(onClassic["padding"].toString(), "4px 2px 1px");
+  EXPECT_EQ(onClassic["wrap"].toString(), "nowrap");
+  EXPECT_EQ(onClassic["font"].toString(), "12px");
+
+  // The pan control moves the map by half its height and comes back home.
+  // The centre in world pixels after a click on a pan button.
+  const auto pixelOf = [&](const char* button) {
+    Evaluate(view.Web(), QStringLiteral("map.options.inertia = false;"
+                                        "document.querySelector('.korvan-pan-%1').click(); true")
+                             .arg(QLatin1String(button)));
+    QTest::qWait(400);
+    return QJsonDocument::fromJson(
+               Evaluate(view.Web(), "JSON.stringify(map.project(map.getCenter(), map.getZoom()))")
+                   .toString()
+                   .toUtf8())
+        .object();
+  };
+  const QJsonObject before = pixelOf("reset");
+  const QJsonObject down = pixelOf("down");
+  EXPECT_NEAR(down["y"].toDouble() - before["y"].toDouble(), 250, 2);
+  EXPECT_NEAR(down["x"].toDouble(), before["x"].toDouble(), 1);
+  const QJsonObject right = pixelOf("right");
+  EXPECT_NEAR(right["x"].toDouble() - down["x"].toDouble(), 400, 2);
+  const QJsonObject back = pixelOf("reset");
+  EXPECT_NEAR(back["x"].toDouble(), before["x"].toDouble(), 1);
+  EXPECT_NEAR(back["y"].toDouble(), before["y"].toDouble(), 1);
+
+  // The new page: no framed labels, no pan control.
+  MapLook modern;
+  modern.classic = false;
+  view.SetLook(modern);
+  QTest::qWait(200);
+  const QJsonObject onNew = read();
+  EXPECT_EQ(onNew["labels"].toInt(), 0);
+  EXPECT_EQ(onNew["pan"].toInt(), 0);
+
+  // Back to the classic page: both return.
+  view.SetLook(classic);
+  QTest::qWait(200);
+  const QJsonObject again = read();
+  EXPECT_EQ(again["labels"].toInt(), 2);
+  EXPECT_EQ(again["pan"].toInt(), 5);
 }

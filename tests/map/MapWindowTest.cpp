@@ -115,6 +115,19 @@ TEST_F(MapWindowTest, CommandsOnTheMap) {
   EXPECT_EQ(sized.formWidth, 1100);
   EXPECT_EQ(sized.formHeight, 700);
   EXPECT_EQ(ready.count(), 1);
+
+  // The page's version and label colours follow the parameter row at the
+  // next refresh; the landmark search comes with the new page.
+  EXPECT_TRUE(w.View()->Look().classic);
+  EXPECT_FALSE(w.cmdLandmark->isVisibleTo(&w));
+  const Parameters kept = App().para;
+  App().para.mapVersion = 1;
+  App().para.mapLabelBackColor = 0x0000FF;
+  w.cmdRefresh->click();
+  EXPECT_FALSE(w.View()->Look().classic);
+  EXPECT_EQ(w.View()->Look().labelBack, QColor(Qt::red));
+  EXPECT_TRUE(w.cmdLandmark->isVisibleTo(&w));
+  App().para = kept;
 }
 
 // The map is the one child window that stays: closing the active window or

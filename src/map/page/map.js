@@ -8,6 +8,10 @@ var bridge = null;
 var board = null;  // the marker layer
 var tip = null;
 var crossH = null, crossV = null;
+var home = null;  // the start view, where the pan control's reset goes
+var panControl = null;
+// How captions look (the program's MapVer and label colours).
+var look = {classic: false, labelText: '#000000', labelBack: '#ffffff'};
 
 var kStates = ['S01', 'S02', 'S03', 'S04'];
 var kColours = {S01: '#2e9d4c', S02: '#d64541', S03: '#e6a700', S04: '#2e9d4c'};
@@ -19,7 +23,7 @@ var MarkerCanvas = L.Layer.extend({
     this._markers = [];   // [id, lat, lng, state, caption]
     this._points = null;  // container points of the last drawing
     this._located = 0;
-    this._labels = false;
+    this._labels = [];  // the classic page's caption elements, reused
   },
   onAdd: function (m) {
     this._canvas = L.DomUtil.create('canvas', 'korvan-markers');
@@ -29,12 +33,15 @@ var MarkerCanvas = L.Layer.extend({
     this._canvas.style.zIndex = 450;
     this._canvas.style.pointerEvents = 'none';
     m.getContainer().appendChild(this._canvas);
+    this._labelPane = L.DomUtil.create('div', 'korvan-labels', m.getContainer());
     m.on('move zoom resize viewreset zoomend moveend', this._redraw, this);
     this._redraw();
   },
   onRemove: function (m) {
     m.off('move zoom resize viewreset zoomend moveend', this._redraw, this);
     L.DomUtil.remove(this._canvas);
+    L.DomUtil.remove(this._labelPane);
+    this._labels = [];
   },
   setMarkers: function (list) {
     this._markers = list;
@@ -77,7 +84,15 @@ var MarkerCanvas = L.Layer.extend({
     }
     this._points = {x: xs, y: ys};
     // Captions only when they can be read: few markers in view, close zoom.
-    if (inView > 0 && inView <= 400 && this._map.getZoom() >= 15) {
+    var captions = inView > 0 && inView <= 400 && this._map.getZoom() >= 15;
+    var labelled = 0;
+    if (captions && look.classic) {
+      for (var l = 0; l < n; ++l) {
+        var text = this._markers[l][4];
+        if (!text || xs[l] < -8 || ys[l] < -8 || xs[l] > size.x || ys[l] > size.y) continue;
+        this._placeLabel(labelled++, text, xs[l] + 9, ys[l] - 10);
+      }
+    } else if (captions) {
       ctx.font = '12px sans-serif';
       ctx.textBaseline = 'middle';
       for (var j = 0; j < n; ++j) {
@@ -90,6 +105,7 @@ var MarkerCanvas = L.Layer.extend({
         ctx.fillText(cap, xs[j] + 12, ys[j]);
       }
     }
+    for (var h = labelled; h < this._labels.length; ++h) this._labels[h].style.display = 'none';
     if (this._located) {
       var k = this.indexOf(this._located);
       if (k >= 0) {
@@ -100,6 +116,19 @@ var MarkerCanvas = L.Layer.extend({
         ctx.stroke();
       }
     }
+  },
+  // The classic page's caption: an element set as text, reused across redraws
+  // so that panning does not create thousands of elements.
+  _placeLabel: function (index, text, x, y) {
+    var label = this._labels[index];
+    if (!label) {
+      label = L.DomUtil.create('div', 'korvan-label', this._labelPane);
+      this._labels.push(label);
+    }
+    if (label.textContent !== text) label.textContent = text;
+    label.style.left = Math.round(x) + 'px';
+    label.style.top = Math.round(y) + 'px';
+    label.style.display = 'block';
   },
   indexOf: function (id) {
     for (var i = 0; i < this._markers.length; ++i)
@@ -163,6 +192,58 @@ function legend() {
   return control;
 }
 
+// The classic page's pan control: back to the start view, or half the map's
+// height up or down, half its width left or right.
+function pan() {
+  var control = L.control({position: 'topleft'});
+  control.onAdd = function () {
+    var div = L.DomUtil.create('div', 'korvan-pan leaflet-bar');
+    var buttons = [['up', '\u25B2', '向上平移', function (s) { return [0, -s.y / 2]; }],
+                   ['left', '\u25C0', '向左平移', function (s) { return [-s.x / 2, 0]; }],
+                   ['reset', '\u25CF', '回到启动地图', null],
+                   ['right', '\u25B6', '向右平移', function (s) { return [s.x / 2, 0]; }],
+                   ['down', '\u25BC', '向下平移', function (s) { return [0, s.y / 2]; }]];
+    buttons.forEach(function (b) {
+      var a = L.DomUtil.create('a', 'korvan-pan-' + b[0], div);
+      a.href = '#';
+      a.textContent = b[1];
+      a.title = b[2];
+      L.DomEvent.disableClickPropagation(a);
+      L.DomEvent.on(a, 'click', function (e) {
+        L.DomEvent.preventDefault(e);
+        if (b[3])
+          map.panBy(b[3](map.getSize()));
+        else
+          map.setView([home.lat, home.lon], home.zoom);
+      });
+    });
+    return div;
+  };
+  return control;
+}
+
+// Only well-formed colours reach the style sheet.
+function colour(value, fallback) {
+  return /^#[0-9a-fA-F]{6}$/.test(value) ? value : fallback;
+}
+
+function applyLook(value) {
+  look = {classic: !!value.classic, labelText: colour(value.labelText, '#000000'),
+          labelBack: colour(value.labelBack, '#ffffff')};
+  var root = map.getContainer();
+  root.style.setProperty('--korvan-label-text', look.labelText);
+  root.style.setProperty('--korvan-label-back', look.labelBack);
+  root.classList.toggle('korvan-classic', look.classic);
+  if (look.classic && !panControl) {
+    panControl = pan();
+    panControl.addTo(map);
+  } else if (!look.classic && panControl) {
+    panControl.remove();
+    panControl = null;
+  }
+  board._redraw();
+}
+
 function placeCross() {
   var size = map.getSize();
   crossH.style.left = '0px';
@@ -181,6 +262,7 @@ function reportView() {
 }
 
 function configure(config) {
+  home = {lon: config.lon, lat: config.lat, zoom: config.zoom};
   map = L.map('map', {zoomControl: true, attributionControl: true, preferCanvas: true})
             .setView([config.lat, config.lon], config.zoom);
   if (config.tileUrl) {
@@ -266,6 +348,7 @@ function setMarkers(list) {
 new QWebChannel(qt.webChannelTransport, function (channel) {
   bridge = channel.objects.bridge;
   bridge.configured.connect(configure);
+  bridge.lookChanged.connect(applyLook);
   bridge.markersChanged.connect(setMarkers);
   bridge.centreRequested.connect(function (lon, lat, zoom) {
     if (zoom > 0) map.setView([lat, lon], zoom); else map.panTo([lat, lon]);
