@@ -11,6 +11,7 @@
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
 #include "shell/LoginRules.h"
+#include "shell/MainWindow.h"
 
 namespace BackupFlow {
 
@@ -78,9 +79,12 @@ RestoreOutcome RunRestore(QWidget* parent) {
   if (!Backup::SwapIn(appDir, checked.staged, &error)) {
     Backup::DiscardStaged(checked.staged);
     Db()->Open();
+    MainWindow::AnnounceDataReplaced();
     ShowError(parent, QString::fromUtf8(kRestoreFailed) + u'\n' + error);
     return RestoreOutcome::Failed;
   }
+  // The file stays closed until the program ends: open windows show nothing of the old data.
+  MainWindow::AnnounceDataReplaced();
   ShowInfo(parent, QStringLiteral("还原数据成功，软件将关闭，请手工重新启动系统。"));
   return RestoreOutcome::Restored;
 }

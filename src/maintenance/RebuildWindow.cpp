@@ -12,6 +12,7 @@
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
 #include "maintenance/SystemRebuild.h"
+#include "shell/MainWindow.h"
 
 RebuildWindow::RebuildWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmReBulid"));
@@ -79,6 +80,7 @@ void RebuildWindow::Rebuild() {
     return;
   }
   IsCancel = false;
+  MainWindow::AnnounceDataReplaced();
   ShowInfo(this, QStringLiteral("系统重建完成！"));
   accept();
 }

@@ -26,6 +26,7 @@
 #include "datastore/Database.h"
 #include "map/LandmarkSearch.h"
 #include "map/MapSettings.h"
+#include "shell/MainWindow.h"
 #include "updater/HttpFetch.h"
 
 namespace {
@@ -67,7 +68,7 @@ MapWindow::MapWindow(QWidget* parent)
                               {Box::Salesperson, QStringLiteral("业务员")},
                               {Box::State, QStringLiteral("状态"), BillboardStatus::StateItems()}},
                              this);
-  if (Db()) filterBar->SetSuggestions(BillboardStore(*Db()).FilterSuggestions());
+  if (Db() && Db()->IsOpen()) filterBar->SetSuggestions(BillboardStore(*Db()).FilterSuggestions());
   connect(filterBar, &BillboardFilterBar::Changed, this, [this] { DrawMarkers(); });
 
   auto* v = new QVBoxLayout(this);
@@ -173,7 +174,7 @@ void MapWindow::ApplyLook() {
 }
 
 bool MapWindow::DrawMarkers() {
-  if (!Db() || !view_->IsReady()) return false;
+  if (!Db() || !Db()->IsOpen() || !view_->IsReady()) return false;
   ApplyLook();  // the parameter window may have changed it since
   std::vector<MapMarker> markers;
   if (!MapStore(*Db()).Markers(CurrentFilter(), App().para.mapLabelKind, &markers))
@@ -191,6 +192,13 @@ bool MapWindow::DrawMarkers() {
     view_->CentreOn(lon / n, lat / n, 12);
   }
   return true;
+}
+
+void MapWindow::ShowReplacedData() {
+  if (detail_) detail_->close();
+  view_->SetMarkers({});
+  if (Db() && Db()->IsOpen()) filterBar->SetSuggestions(BillboardStore(*Db()).FilterSuggestions());
+  DrawMarkers();
 }
 
 void MapWindow::ClearFilters() {
@@ -398,6 +406,8 @@ MapWindow* OpenMapWindow() {
   if (MapWindow* open = MapWindow::Instance()) return open;
   auto* w = new MapWindow();
   w->setAttribute(Qt::WA_DeleteOnClose);
+  if (auto* main = qobject_cast<MainWindow*>(area->window()))
+    QObject::connect(main, &MainWindow::DataReplaced, w, &MapWindow::ShowReplacedData);
   QMdiSubWindow* sub =
       area->addSubWindow(w, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   sub->setAttribute(Qt::WA_DeleteOnClose);

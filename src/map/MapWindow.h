@@ -44,6 +44,9 @@ class MapWindow : public QWidget {
   void OpenDetail(int id, const QPoint& globalPos);
   // A marker dragged on the map: asks, then stores its new position.
   void MoveBoard(int id, const MapCoordinates::LonLat& to);
+  // The database was replaced (restore, rebuild): nothing of the old data
+  // stays on the map; the markers and filter lists are read again.
+  void ShowReplacedData();
   BillboardDetailView* Detail() const { return detail_; }
   const MapViewFile& ViewFile() const { return viewFile_; }
 

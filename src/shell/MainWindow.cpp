@@ -159,6 +159,11 @@ MainWindow::MainWindow(QWidget* parent)
   resize(1280, 800);
 }
 
+void MainWindow::AnnounceDataReplaced() {
+  if (!App().mdiArea) return;
+  if (auto* main = qobject_cast<MainWindow*>(App().mdiArea->window())) Q_EMIT main->DataReplaced();
+}
+
 void MainWindow::ReloadSettings() {
   if (Db() && Db()->IsOpen()) Db()->ReloadParameterRow();
   App().para = Parameters::FromRecord(Db() ? Db()->ParameterRow() : QSqlRecord());

@@ -31,6 +31,14 @@ class MainWindow : public QMainWindow {
   QTimer* TimerCheck() const { return timerCheck_; }
   // Opens the daily summary when its window exists.
   void OpenDailySummary();
+  // Tells the program's main window (the one holding the child area) that
+  // the database was replaced or emptied as a whole; nothing without one.
+  static void AnnounceDataReplaced();
+
+ Q_SIGNALS:
+  // After a restore or rebuild: the windows kept open through it (the map)
+  // read their data again.
+  void DataReplaced();
 
  protected:
   void showEvent(QShowEvent* e) override;

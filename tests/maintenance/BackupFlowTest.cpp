@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QSignalSpy>
 
 #include "common/AppState.h"
 #include "datastore/Dates.h"
 #include "datastore/Passwords.h"
 #include "maintenance/BackupFlow.h"
+#include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
 
@@ -69,14 +72,20 @@ TEST_F(BackupFlowTest, ARestoreAsksForThePasswordAndBringsTheBackupBack) {
   ASSERT_TRUE(BackupFlow::RunBackup(nullptr));
   folder.Exec("delete from TGGP");
 
+  QMdiArea* savedArea = App().mdiArea;
+  MainWindow main;  // the windows it holds learn that the data were replaced
+  QSignalSpy replaced(&main, &MainWindow::DataReplaced);
   App().para.loginPassword = Passwords::Hash("secret");
   prompter.Reply("wrong");
   EXPECT_EQ(BackupFlow::RunRestore(nullptr), Outcome::Cancelled);
   EXPECT_EQ(prompter.LastText(), "密码错误！");
+  EXPECT_EQ(replaced.count(), 0);
 
   prompter.Reply("secret").Reply(archive);
   EXPECT_EQ(BackupFlow::RunRestore(nullptr), Outcome::Restored);
   EXPECT_EQ(prompter.LastText(), "还原数据成功，软件将关闭，请手工重新启动系统。");
+  EXPECT_EQ(replaced.count(), 1);
+  App().mdiArea = savedArea;
   ASSERT_TRUE(folder.Dm().Open());
   EXPECT_EQ(folder.Value("select GGPCode from TGGP"), "G1");
 }

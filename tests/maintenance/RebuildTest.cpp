@@ -3,10 +3,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QSignalSpy>
 
+#include "common/AppState.h"
 #include "datastore/AppFolder.h"
 #include "maintenance/RebuildWindow.h"
 #include "maintenance/SystemRebuild.h"
+#include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
 
@@ -80,6 +84,9 @@ TEST_F(RebuildTest, AFailureChangesNothing) {
 
 TEST_F(RebuildTest, TheWindowAsksAndTiesItsChoices) {
   ScriptedPrompter prompter;
+  QMdiArea* savedArea = App().mdiArea;
+  MainWindow main;  // the windows it holds learn of the emptied tables
+  QSignalSpy replaced(&main, &MainWindow::DataReplaced);
   RebuildWindow w;
   w.chkMasterData->setChecked(true);
   EXPECT_TRUE(w.chkBusiness->isChecked());
@@ -91,9 +98,12 @@ TEST_F(RebuildTest, TheWindowAsksAndTiesItsChoices) {
   prompter.Reply(false);
   w.Rebuild();
   EXPECT_EQ(Rows("TContract"), 1) << "No keeps everything";
+  EXPECT_EQ(replaced.count(), 0);
   prompter.Reply(true);
   w.Rebuild();
   EXPECT_EQ(Rows("TContract"), 0);
   EXPECT_FALSE(w.IsCancel);
   EXPECT_EQ(prompter.LastText(), "系统重建完成！");
+  EXPECT_EQ(replaced.count(), 1);
+  App().mdiArea = savedArea;
 }

@@ -18,6 +18,7 @@
 #include "map/MapView.h"
 #include "map/MapViewFile.h"
 #include "map/MapWindow.h"
+#include "shell/MainWindow.h"
 #include "support/ScriptedNavigator.h"
 #include "support/ScriptedPrompter.h"
 
@@ -178,4 +179,33 @@ TEST(LandmarkCities, MunicipalitiesFirstThenCitiesByProvince) {
   EXPECT_FALSE(cities.contains("市辖区"));
   QStringList unique = cities;
   EXPECT_EQ(unique.removeDuplicates(), 0);
+}
+
+// A restore or rebuild replaces the data under the open map: nothing of the
+// old data stays, and what is there now is drawn.
+TEST_F(MapWindowTest, FollowsTheDataBeingReplaced) {
+  Board("A", {{"HasBZ", 1}, {"JD", 120.16}, {"WD", 30.28}});
+  Board("B", {{"HasBZ", 1}, {"JD", 120.17}, {"WD", 30.29}, {"MideaType", "灯箱"}});
+  QMdiArea* saved = App().mdiArea;
+  {
+    MainWindow main;  // not shown: no login at start
+    QPointer<MapWindow> map = OpenMapWindow();
+    ASSERT_TRUE(map);
+    QSignalSpy ready(map->View(), &MapView::Ready);
+    ASSERT_TRUE(ready.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(map->View()->MarkerCount(), 2, 10000);
+
+    // A rebuild empties the tables under the map.
+    f.Exec("delete from TGGP where GGPCode = 'A'");
+    MainWindow::AnnounceDataReplaced();
+    EXPECT_EQ(map->View()->MarkerCount(), 1);
+    EXPECT_TRUE(map->View()->HasMarker(f.Value("select ID from TGGP").toInt()));
+
+    // A restore closes the file until the program ends: no marker stays.
+    dm->Close();
+    MainWindow::AnnounceDataReplaced();
+    EXPECT_EQ(map->View()->MarkerCount(), 0);
+    ASSERT_TRUE(dm->Open());
+  }
+  App().mdiArea = saved;
 }
