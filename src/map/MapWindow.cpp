@@ -364,7 +364,17 @@ void MapWindow::OpenDetail(int id, const QPoint& globalPos) {
 
 void MapWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  sizeSaver_->start();
+  if (!applyingSize_) sizeSaver_->start();
+}
+
+void MapWindow::FitToArea() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub) return;
+  applyingSize_ = true;
+  sub->resize(sub->sizeHint());
+  applyingSize_ = false;
+  // A hidden window gets its resize event only when shown: that one was ours too.
+  sizeSaver_->stop();
 }
 
 QSize MapWindow::sizeHint() const { return ChildSize({viewFile_.formWidth, viewFile_.formHeight}); }
@@ -383,6 +393,12 @@ void MapWindow::closeEvent(QCloseEvent* e) {
 
 void MapWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  // Opened at start-up before the main window had its size: fitted again
+  // once it is on the screen.
+  if (!fitted_) {
+    fitted_ = true;
+    QTimer::singleShot(0, this, [this] { FitToArea(); });
+  }
   QWidget* main = window();
   if (main != this && main != watchedMain_) {
     if (watchedMain_) watchedMain_->removeEventFilter(this);
@@ -412,7 +428,7 @@ MapWindow* OpenMapWindow() {
       area->addSubWindow(w, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(w->windowTitle());
-  sub->resize(sub->sizeHint());
+  w->FitToArea();
   sub->show();
   return w;
 }

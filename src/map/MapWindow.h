@@ -48,6 +48,9 @@ class MapWindow : public QWidget {
   // stays on the map; the markers and filter lists are read again.
   void ShowReplacedData();
   BillboardDetailView* Detail() const { return detail_; }
+  // Gives the child window the remembered size, fitted to the main window;
+  // a size the program sets is not remembered.
+  void FitToArea();
   const MapViewFile& ViewFile() const { return viewFile_; }
 
   BillboardFilterBar* filterBar;
@@ -74,6 +77,8 @@ class MapWindow : public QWidget {
   QTimer* sizeSaver_;
   QPointer<BillboardDetailView> detail_;
   bool centredOnBoards_ = false;
+  bool applyingSize_ = false;  // a size the program sets is not remembered
+  bool fitted_ = false;
   QPointer<QWidget> watchedMain_;
   bool programEnding_ = false;  // the main window is closing
 };

@@ -209,3 +209,40 @@ TEST_F(MapWindowTest, FollowsTheDataBeingReplaced) {
   }
   App().mdiArea = saved;
 }
+
+// The map opens at its remembered size fitted to the main window, also when
+// opened at start-up before the main window has its size; a size the
+// program sets is never remembered, one the user makes is.
+TEST_F(MapWindowTest, RemembersOnlyTheSizeTheUserMakes) {
+  MapViewFile remembered = MapViewFile::Load(f.Path());
+  remembered.SetSize({1000, 640});
+  ASSERT_TRUE(remembered.Save(f.Path()));
+  const auto stored = [&] {
+    const MapViewFile v = MapViewFile::Load(f.Path());
+    return QSize(v.formWidth, v.formHeight);
+  };
+  QMainWindow main;
+  auto* area = new QMdiArea(&main);
+  main.setCentralWidget(area);
+  QMdiArea* saved = App().mdiArea;
+  App().mdiArea = area;
+  QPointer<MapWindow> map = OpenMapWindow();  // the area is still small
+  ASSERT_TRUE(map);
+  main.setGeometry(0, 0, 1400, 900);
+  main.show();
+  QTRY_COMPARE_WITH_TIMEOUT(map->size(), QSize(1000, 640), 5000);
+
+  // Fitted into a smaller main window: the remembered size stays.
+  main.resize(1000, 560);
+  QTest::qWait(100);
+  map->FitToArea();
+  EXPECT_LT(map->height(), 640);
+  QTest::qWait(800);
+  EXPECT_EQ(stored(), QSize(1000, 640));
+
+  // Resized by the user: remembered.
+  map->parentWidget()->resize(map->parentWidget()->size() + QSize(-40, 20));
+  QTRY_COMPARE_WITH_TIMEOUT(stored(), map->size(), 3000);
+  delete map->parentWidget();
+  App().mdiArea = saved;
+}
