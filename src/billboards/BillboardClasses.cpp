@@ -7,6 +7,7 @@
 #include "common/ui/Prompter.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
+#include "datastore/RecordStamp.h"
 #include "datastore/RowWriter.h"
 
 namespace {
@@ -64,10 +65,12 @@ bool BillboardClassStore::Insert(const ClassRecord& c, QString* error) {
                    nullptr, error);
 }
 
-bool BillboardClassStore::Rename(const QString& code, const QString& name, QString* error) {
+bool BillboardClassStore::Rename(const QString& code, const QString& seen, const QString& name,
+                                 QString* error) {
   // The class table is keyed by its code, not by an ID.
-  return db_.Execute(QStringLiteral("update TGGPClass set TypeName=? where TypeCode=?"),
-                     {name, code}, error);
+  return UpdateIfUnchanged(db_.Connection(), QStringLiteral("TGGPClass"),
+                           QStringLiteral("TypeCode"), code, QStringLiteral("TypeName"), seen, name,
+                           error);
 }
 
 bool BillboardClassStore::Delete(const QString& code, QString* error) {
@@ -168,8 +171,11 @@ void BillboardClassTree::RenameClass() {
   if (!name || name->isEmpty()) return;
   const QString cut = BillboardClasses::CutName(*name);
   QString error;
-  if (!BillboardClassStore(*Db()).Rename(c->Code, cut, &error)) {
-    ShowError(this, Numbered(5, error));
+  if (!BillboardClassStore(*Db()).Rename(c->Code, c->Name, cut, &error)) {
+    if (IsConflict(error))
+      ShowWarning(this, error);
+    else
+      ShowError(this, Numbered(5, error));
     return;
   }
   RenameNode(node, cut);

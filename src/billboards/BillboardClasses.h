@@ -36,7 +36,9 @@ class BillboardClassStore {
   QString NextCode(const QString& parCode, QString* error) const;
 
   bool Insert(const ClassRecord& c, QString* error);
-  bool Rename(const QString& code, const QString& name, QString* error);
+  // Renames the class unless another user renamed or deleted it since its
+  // name was read (seen): kRecordChanged or kRecordGone in *error.
+  bool Rename(const QString& code, const QString& seen, const QString& name, QString* error);
   // Billboards of the class keep its code (they are still listed under "全部").
   bool Delete(const QString& code, QString* error);
 

@@ -27,6 +27,7 @@
 #include "common/ui/FormKit.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -611,7 +612,7 @@ bool BillboardEditor::SaveData() {
   }
   QString error;
   if (!Db() || !BillboardStore(*Db()).Save(&r, &attachments_, &error)) {
-    ShowError(this, QStringLiteral("存储数据发生错误！") + u'\n' + error);
+    ShowSaveFailure(this, QStringLiteral("存储数据发生错误！"), error);
     return false;
   }
   record_ = r;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "datastore/RecordStamp.h"
+
 class Database;
 
 // One billboard (a row of TGGP) as the editor handles it.
@@ -26,6 +28,7 @@ struct BillboardRecord {
   double builtOn = 0;                 // construction date; below 100: none
   QStringList customFields;           // SelfDField1..24
   int sharedPositionId = 0;           // billboard whose map position this one shares
+  RecordStamp stamp;                  // the billboard and its attachments as read
 
   BillboardRecord();
 };

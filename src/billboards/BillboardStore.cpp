@@ -342,7 +342,21 @@ QList<int> BillboardStore::MarkedBoards(bool* ok) const {
 
 // ---------------------------------------------------------------- one billboard
 
+const RecordRows& BillboardStore::Rows() {
+  // Marks, the map position and the marker flag are set by other windows;
+  // the editor never writes them.
+  static const RecordRows rows{QStringLiteral("TGGP"),
+                               QStringLiteral("ID"),
+                               {{QStringLiteral("TGGPFJ"), QStringLiteral("MainID")}},
+                               {QStringLiteral("SelectStu"), QStringLiteral("HasBZ"),
+                                QStringLiteral("JD"), QStringLiteral("WD")}};
+  return rows;
+}
+
 ReadResult BillboardStore::Read(int id, BillboardRecord* record) const {
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, Rows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q,
                 QStringLiteral("select TGGP.*, (select Name from TEmployee where "
@@ -353,6 +367,7 @@ ReadResult BillboardStore::Read(int id, BillboardRecord* record) const {
   BillboardRecord r;
   Fill(q, &r);
   r.id = id;
+  r.stamp = stamp;
   *record = r;
   return ReadResult::Found;
 }
@@ -361,6 +376,7 @@ bool BillboardStore::CopyFrom(int sourceId, BillboardRecord* record) const {
   BillboardRecord source;
   if (Read(sourceId, &source) != ReadResult::Found) return false;
   source.id = record->id;
+  source.stamp = {};
   *record = source;
   return true;
 }
@@ -486,8 +502,9 @@ bool BillboardStore::Save(BillboardRecord* record, PendingAttachments* attachmen
   int id = r.id;
   if (r.id < 0) {
     if (!InsertRow(db_, table, RecordColumns(r), &id, error)) return false;
-  } else if (!UpdateRow(db_, table, r.id, RecordColumns(r), error)) {
-    return false;  // also when the billboard was deleted meanwhile
+  } else if (!CheckUnchanged(db_, Rows(), r.id, r.stamp, error) ||
+             !UpdateRow(db_, table, r.id, RecordColumns(r), error)) {
+    return false;  // changed or deleted by another user meanwhile
   }
   QList<int> newIds;
   if (attachments && !WriteAttachments(id, *attachments, &newIds, error)) return false;
@@ -495,12 +512,15 @@ bool BillboardStore::Save(BillboardRecord* record, PendingAttachments* attachmen
   if (!db_.Execute(QStringLiteral("update TContractDetail set GGPNameNew=? where GGPID=?"),
                    {r.name, id}, error))
     return false;
+  const RecordStamp saved = RecordStamp::Take(db_, Rows(), id, error);
+  if (!saved.IsSet()) return false;
   if (!tx.Commit()) {
     if (error) *error = db_.Connection().lastError().text();
     return false;
   }
   record->id = id;
   record->code = r.code;
+  record->stamp = saved;
   if (attachments) attachments->Saved(newIds);
   return true;
 }

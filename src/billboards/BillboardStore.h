@@ -132,7 +132,8 @@ class BillboardStore {
   // (GGPNameNew) in one transaction. On success record->id is the stored ID
   // and the attachments are taken as saved (removed files are deleted); on
   // failure nothing is written, nothing changes in memory and *error holds
-  // the reason (kRecordGone when the billboard was deleted meanwhile).
+  // the reason: kRecordChanged when another user changed the billboard or
+  // its attachments since Read, kRecordGone when it was deleted meanwhile.
   bool Save(BillboardRecord* record, PendingAttachments* attachments, QString* error);
 
   // "Still used?": a billboard named in any contract line, past ones
@@ -169,6 +170,9 @@ class BillboardStore {
                          const QVariant& value);
 
  private:
+  // The billboard's row and its attachment rows, as a stamp sees them.
+  static const RecordRows& Rows();
+
   // The faster way for the typed client text: most contracts matching make
   // the walk board by board the shorter one.
   ClientMatch ClientMatchFor(const QString& typed) const;

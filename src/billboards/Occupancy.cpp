@@ -293,7 +293,8 @@ ConflictResult CheckUse(const QSqlDatabase& db, const ConflictQuery& query) {
 }
 
 ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& firstDay, const QDate& lastDay,
-                           int ownContractId, const std::vector<BoardDemand>& demands) {
+                           int ownContractId, const std::vector<BoardDemand>& demands,
+                           bool lockBoards) {
   ConflictReport report;
   QDate first = firstDay;
   QDate last = lastDay;
@@ -337,7 +338,8 @@ ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& firstDay, const 
     const QString marks = QStringList(static_cast<int>(n), QStringLiteral("?")).join(u',');
 
     RowReader b(db);
-    if (!b.Exec(QStringLiteral("select ID, SonPosCount from TGGP where ID in (%1)").arg(marks),
+    if (!b.Exec(QStringLiteral("select ID, SonPosCount from TGGP where ID in (%1)").arg(marks) +
+                    (lockBoards ? Sql::LockRows() : QString()),
                 params, &report.error))
       return report;
     while (b.Next()) {

@@ -192,8 +192,12 @@ struct ConflictReport {
   QString error;
   std::vector<ConflictResult> boards;  // one per demand, in the order asked
 };
+// lockBoards, inside a write transaction, holds the boards' rows until it ends
+// on engines with row locks, so that two saves booking the same board check
+// one after the other.
 ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& first, const QDate& last,
-                           int ownContractId, const std::vector<BoardDemand>& demands);
+                           int ownContractId, const std::vector<BoardDemand>& demands,
+                           bool lockBoards = false);
 
 // The question contract editing asks about a conflict (Yes keeps the line).
 QString ConflictQuestion(const QString& boardCode, const QString& listText);

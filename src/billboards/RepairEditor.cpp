@@ -19,6 +19,7 @@
 #include "common/ui/FormKit.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -182,6 +183,7 @@ void RepairEditor::FillForm(const Repairs::Record& r) {
   chosenContractorId = r.contractorId;
   SelZXRID = r.executorId;
   ocrTime_ = r.ocrTime;
+  stamp_ = r.stamp;
   EditCode->setText(r.board.code);
   EditArea->setText(r.board.areaClass);
   EditAddress->setText(r.board.address);
@@ -237,6 +239,7 @@ void RepairEditor::DateTicked(QCheckBox* check, QDateEdit* box) {
 Repairs::Record RepairEditor::Record() const {
   Repairs::Record r;
   r.id = SelID > 0 ? SelID : -1;
+  r.stamp = stamp_;
   r.board.id = SelBillboardId;
   r.board.code = EditCode->text();
   r.board.areaClass = EditArea->text();
@@ -319,10 +322,11 @@ bool RepairEditor::SaveData() {
   }
   QString error;
   if (!RepairStore(*Db()).Save(&r, &error)) {
-    ShowError(this, QStringLiteral("存储数据发生错误！"));
+    ShowSaveFailure(this, QStringLiteral("存储数据发生错误！"), error);
     return false;
   }
   SelID = r.id;
+  stamp_ = r.stamp;
   IsCancel = false;  // the save bar closes the editor
   return true;
 }

@@ -74,6 +74,7 @@ class RepairEditor : public QDialog {
   void DateTicked(QCheckBox* check, QDateEdit* box);
 
   double ocrTime_ = 0;
+  RecordStamp stamp_;  // the repair as read
   QString contractorName_, zxrName_;
 };
 

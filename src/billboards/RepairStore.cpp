@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "datastore/Database.h"
+#include "datastore/RecordStamp.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 
@@ -46,7 +47,15 @@ GridQuery RepairStore::ListQuery(const Repairs::ListFilters& filters) {
   return q;
 }
 
+const RecordRows& RepairStore::Rows() {
+  static const RecordRows rows{kTable};
+  return rows;
+}
+
 ReadResult RepairStore::Read(int id, Repairs::Record* record) const {
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, Rows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(
           q,
@@ -83,6 +92,7 @@ ReadResult RepairStore::Read(int id, Repairs::Record* record) const {
   r.workContractNo = v("SGContractNo").toString();
   r.publishedContent = v("FBContent").toString();
   r.desp = v("Desp").toString();
+  r.stamp = stamp;
   *record = r;
   return ReadResult::Found;
 }
@@ -104,6 +114,7 @@ bool RepairStore::NewRecord(double now, const QString& defaultCode, int copyFrom
     if (read == ReadResult::Found) {
       r = source;
       r.id = -1;
+      r.stamp = {};
       // A copy is a new registration: it is registered now, so it also shows
       // among the recent registrations of the list it was made from.
       r.ocrTime = now;
@@ -147,7 +158,7 @@ bool RepairStore::Save(Repairs::Record* record, QString* error) {
       .Set(QStringLiteral("FBContent"), record->publishedContent)
       .Set(QStringLiteral("Desp"), record->desp);
   int id = record->id;
-  if (record->id > 0 ? !UpdateRow(db_, kTable, record->id, row, error)
+  if (record->id > 0 ? !UpdateStampedRow(db_, Rows(), record->id, row, &record->stamp, error)
                      : !InsertRow(db_, kTable, row, &id, error))
     return false;
   record->id = id;

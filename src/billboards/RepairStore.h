@@ -33,11 +33,14 @@ class RepairStore {
   // Inserts or updates the repair; the cost goes in as a whole number and the
   // paid total as the sum of the payments. On success record->id is the
   // stored ID; on failure nothing is written and *error holds the reason
-  // (kRecordGone when the repair was deleted meanwhile).
+  // (kRecordChanged when another user changed the repair since Read,
+  // kRecordGone when it was deleted meanwhile).
   bool Save(Repairs::Record* record, QString* error = nullptr);
   // Deletes one repair. False with the database's text on failure.
   bool Delete(int id, QString* error = nullptr);
 
  private:
+  static const RecordRows& Rows();
+
   Database& db_;
 };

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "billboards/BillboardStore.h"
+#include "datastore/RecordStamp.h"
 
 // Repair records (TXZDetail) as the repair list "修整情况表" and its editor
 // "新增/修改休整信息" handle them; RepairStore reads and writes them. A repair
@@ -50,6 +51,7 @@ struct Record {
   double finishedOn = 0, acceptedOn = 0, contractSignedOn = 0;
   int workType = 0, progress = 0;
   QString workContractNo, publishedContent, desp;
+  RecordStamp stamp;  // the row as read; saving checks it
 
   double PaidTotal() const { return fk[0] + fk[1] + fk[2] + fk[3]; }  // 已付合计
 };

@@ -38,6 +38,11 @@ QString LikeClause();
 // Begins a transaction that takes the write lock at once.
 QString BeginWrite();
 
+// Appended to a select inside a write transaction to hold the rows it reads
+// until the transaction ends. SQLite's write transaction already holds the
+// whole file, so it needs nothing.
+inline QString LockRows() { return QString(); }
+
 // Whether the connection is inside a transaction begun earlier.
 bool InTransaction(const QSqlDatabase& db);
 

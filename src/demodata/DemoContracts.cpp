@@ -161,6 +161,7 @@ void Generator::OneContract(int kind, int start, ContractStore& contracts,
   }
 
   ContractContent c;
+  c.overbookingAccepted = true;  // the plan above keeps the boards' sub-positions itself
   ContractHeader& h = c.header;
   h.billId = billId;
   h.approvalNo =

@@ -7,6 +7,7 @@
 #include "common/text/BillNumbers.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/ScheduleEditing.h"
 #include "common/ui/ScheduleItemDialog.h"
 #include "datastore/Database.h"
@@ -315,7 +316,7 @@ bool LeaseEditorLogic::Save(QWidget* parent) {
   h.end = end_.set ? Dates::FromDateTime(end_.value) : 0;
   const LeaseStore::SaveResult saved = LeaseStore(db_).Save(&content_);
   if (!saved.ok) {
-    ShowError(parent, QStringLiteral("存储数据库发生错误！") + u'\n' + saved.error);
+    ShowSaveFailure(parent, QStringLiteral("存储数据库发生错误！"), saved.error);
     return false;
   }
   if (saved.renumbered && !saved.previousBillId.isEmpty())

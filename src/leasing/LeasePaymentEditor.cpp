@@ -8,6 +8,7 @@
 #include "common/text/BillNumbers.h"
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -112,7 +113,7 @@ bool LeasePaymentEditor::SaveData() {
     return false;
   }
   if (!r.ok) {
-    ShowError(this, QStringLiteral("存储数据发生错误！") + u'\n' + r.error);
+    ShowSaveFailure(this, QStringLiteral("存储数据发生错误！"), r.error);
     return false;
   }
   payment_ = p;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "datastore/RecordStamp.h"
+
 // A lease as the editor holds it: the TLoan row with the names shown beside
 // its links, its leased billboards (TLoanDetailGGP) and its agreed payment
 // schedule (TLoanDetailZF); and one payment made on a lease (TLoanFK). Dates
@@ -27,6 +29,7 @@ struct LeaseHeader {
   double total = 0;            // Total, 实付费用
   QString remarks;             // Desp
   int finished = kInProgress;  // FinStu: set by payments only
+  RecordStamp stamp;           // the lease with its lines and schedule as read
 };
 
 struct LeaseLine {
@@ -76,4 +79,5 @@ struct LeasePayment {
   double paidAt = 0;    // OcrTime, with the time of day
   double amount = 0;    // HKTotal
   QString remarks;      // Desp
+  RecordStamp stamp;    // the payment as read
 };

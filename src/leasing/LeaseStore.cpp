@@ -138,6 +138,7 @@ bool DeleteOwnRows(Database& db, const char* table, const QList<int>& ids, int l
 // the numbers cannot be read.
 bool SettleNumber(Database& db, const char* table, QChar letter, const QDate& day, int ownId,
                   QString* billId, LeaseStore::SaveResult* result) {
+  if (!HoldNumbering(db, &result->error)) return false;
   QSqlQuery taken(db.Connection());
   if (!RunQuery(taken,
                 QStringLiteral("select 1 from %1 where BillID = ? and ID <> ?")
@@ -177,8 +178,28 @@ QString ListFilterText(const LeaseStore::ListFilter& f, QVariantList* values) {
 
 // ---------------------------------------------------------------- reads
 
+const RecordRows& LeaseStore::Rows() {
+  // The finished state follows the payments; the editor never writes it.
+  static const RecordRows rows{QStringLiteral("TLoan"),
+                               QStringLiteral("ID"),
+                               {{QStringLiteral("TLoanDetailGGP"), QStringLiteral("MainID")},
+                                {QStringLiteral("TLoanDetailZF"), QStringLiteral("MainID")}},
+                               {QStringLiteral("FinStu")}};
+  return rows;
+}
+
+const RecordRows& LeaseStore::PaymentRows() {
+  static const RecordRows rows{QStringLiteral("TLoanFK")};
+  return rows;
+}
+
 ReadResult LeaseStore::Read(int id, LeaseHeader* header) const {
-  return ReadHeader(db_, QStringLiteral("where l.ID = ?"), id, header);
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, Rows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
+  const ReadResult result = ReadHeader(db_, QStringLiteral("where l.ID = ?"), id, header);
+  if (result == ReadResult::Found) header->stamp = stamp;
+  return result;
 }
 
 ReadResult LeaseStore::ReadByBillId(const QString& billId, LeaseHeader* header) const {
@@ -321,6 +342,9 @@ GridQuery LeaseStore::HistoryQuery(const HistoryFilter& filter) const {
 }
 
 ReadResult LeaseStore::ReadPayment(int id, LeasePayment* payment) const {
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, PaymentRows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q,
                 QStringLiteral("select f.*, p.ClientName as ProvName from TLoanFK f left join "
@@ -329,6 +353,7 @@ ReadResult LeaseStore::ReadPayment(int id, LeasePayment* payment) const {
     return ReadResult::ReadError;
   if (!q.next()) return ReadResult::NotFound;
   LeasePayment& p = *payment;
+  p.stamp = stamp;
   p.id = Whole(q, "ID");
   p.billId = Text(q, "BillID");
   p.supplierId = Whole(q, "ClientID");
@@ -403,6 +428,7 @@ LeaseStore::SaveResult LeaseStore::Save(LeaseContent* content) {
     *error = t.Error();
     return result;
   }
+  if (!isNew && !CheckUnchanged(db_, Rows(), h.id, h.stamp, error)) return result;
   // A stored lease keeps its number: its schedule and payments point at it.
   if ((isNew || h.billId.trimmed().isEmpty()) &&
       !SettleNumber(db_, "TLoan", u'L', Dates::CurrentDate(), h.id, &h.billId, &result))
@@ -451,10 +477,13 @@ LeaseStore::SaveResult LeaseStore::Save(LeaseContent* content) {
   h.finished = state.value(0).toInt();
   state.finish();
 
+  const RecordStamp saved = RecordStamp::Take(db_, Rows(), h.id, error);
+  if (!saved.IsSet()) return result;
   if (!t.Commit()) {
     *error = t.Error();
     return result;
   }
+  h.stamp = saved;
   for (LeaseLine& l : c.lines) l.changed = false;
   for (LeaseInstalment& s : c.schedule) s.changed = false;
   c.removedLines.clear();
@@ -515,6 +544,7 @@ LeaseStore::PaymentResult LeaseStore::SavePayment(LeasePayment* payment) {
     *error = t.Error();
     return result;
   }
+  if (!isNew && !CheckUnchanged(db_, PaymentRows(), p.id, p.stamp, error)) return result;
   // The limit as it stands now, not as the window saw it when it opened:
   // every other payment of the lease counts, this one's old amount does not.
   const std::optional<double> owed = Outstanding(p.leaseBillId, p.id);
@@ -535,10 +565,13 @@ LeaseStore::PaymentResult LeaseStore::SavePayment(LeasePayment* payment) {
     return result;
   }
   if (!SetFinishedState(p.leaseBillId, error)) return result;
+  const RecordStamp saved = RecordStamp::Take(db_, PaymentRows(), p.id, error);
+  if (!saved.IsSet()) return result;
   if (!t.Commit()) {
     *error = t.Error();
     return result;
   }
+  p.stamp = saved;
   *payment = std::move(p);
   result.ok = true;
   return result;

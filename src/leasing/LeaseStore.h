@@ -88,7 +88,8 @@ class LeaseStore {
   // A stored instalment keeps its paid state: the editor never un-pays one.
   // The finished state follows the new total. On success the IDs and the bill
   // number are set in *content and its removed lists emptied; on failure
-  // *content is as it was.
+  // *content is as it was. A lease another user changed or deleted since Read
+  // fails with kRecordChanged or kRecordGone.
   SaveResult Save(LeaseContent* content);
 
   enum class DeleteOutcome { Deleted, Finished, Gone, Failed };
@@ -103,7 +104,9 @@ class LeaseStore {
     double limit = 0;
   };
   // Writes the payment of its lease (a new one gets its number here) and
-  // sets the lease's finished state from all its payments.
+  // sets the lease's finished state from all its payments. A payment another
+  // user changed or deleted since ReadPayment fails with kRecordChanged or
+  // kRecordGone.
   PaymentResult SavePayment(LeasePayment* payment);
   // Deletes the payment and sets its lease's finished state anew.
   bool DeletePayment(int paymentId, QString* error = nullptr);
@@ -112,6 +115,11 @@ class LeaseStore {
   bool MarkEarliestInstalmentPaid(const QString& leaseBillId, QString* error = nullptr);
 
  private:
+  // The lease's row with its lines and schedule, and a payment's row, as a
+  // stamp sees them.
+  static const RecordRows& Rows();
+  static const RecordRows& PaymentRows();
+
   // FinStu of the leases numbered billId from their payments; inside the
   // caller's transaction.
   bool SetFinishedState(const QString& billId, QString* error);

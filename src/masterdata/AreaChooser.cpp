@@ -9,6 +9,7 @@
 #include "common/grid/DataGrid.h"
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
 
@@ -174,11 +175,13 @@ void AreaChooser::AddCity() {
 void AreaChooser::EditCity() {
   if (!gridCity->HasCurrentRow()) return;
   const int id = gridCity->CurrentId();
-  const auto name =
-      Prompt().InputText(this, QStringLiteral("修改县市"), QStringLiteral("请输入新的地区名称："),
-                         gridCity->CurrentValue(QStringLiteral("city")).toString());
+  const QString seen = gridCity->CurrentValue(QStringLiteral("city")).toString();
+  const auto name = Prompt().InputText(this, QStringLiteral("修改县市"),
+                                       QStringLiteral("请输入新的地区名称："), seen);
   if (!name || name->trimmed().isEmpty()) return;
-  if (!file_.RenameCity(id, name->trimmed())) ShowError(this, QStringLiteral("存储数据发生错误！"));
+  QString error;
+  if (!file_.RenameCity(id, seen, name->trimmed(), &error))
+    ShowSaveFailure(this, QStringLiteral("存储数据发生错误！"), error);
   ReloadCitiesAt(id);
 }
 

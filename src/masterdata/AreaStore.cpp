@@ -5,6 +5,7 @@
 
 #include "datastore/AppFolder.h"
 #include "datastore/Database.h"
+#include "datastore/RecordStamp.h"
 #include "datastore/SqlDialect.h"
 
 namespace {
@@ -56,10 +57,9 @@ bool AreaStore::AddCity(const QString& provinceId, const QString& name) {
          ExecPrepared(q, {name, provinceId});
 }
 
-bool AreaStore::RenameCity(int id, const QString& name) {
-  QSqlQuery q(Db());
-  return q.prepare(QStringLiteral("update TCustcity set city=? where id=?")) &&
-         ExecPrepared(q, {name, id});
+bool AreaStore::RenameCity(int id, const QString& seen, const QString& name, QString* error) {
+  return UpdateIfUnchanged(Db(), QStringLiteral("TCustcity"), QStringLiteral("id"), id,
+                           QStringLiteral("city"), seen, name, error);
 }
 
 bool AreaStore::DeleteCity(int id) {

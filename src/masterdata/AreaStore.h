@@ -25,7 +25,9 @@ class AreaStore {
   // The hidden city maintenance. A new city takes the greatest id + 1 and the
   // fixed code "000111"; cities are renamed and deleted by id.
   bool AddCity(const QString& provinceId, const QString& name);
-  bool RenameCity(int id, const QString& name);
+  // Another user's rename or deletion since the name was read (seen) fails
+  // with kRecordChanged or kRecordGone.
+  bool RenameCity(int id, const QString& seen, const QString& name, QString* error = nullptr);
   bool DeleteCity(int id);
 
  private:

@@ -16,6 +16,7 @@
 #include "common/text/Pinyin.h"
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
@@ -307,8 +308,7 @@ bool ClientEditor::SaveData() {
   QList<ContactRecord> contacts = Contacts();
   QString error;
   if (!Db() || !ClientStore(*Db()).Save(&c, &contacts, removedContacts_, &error)) {
-    ShowError(this, QStringLiteral("保存数据发生错误，可能与服务器的连接已经断开！") +
-                        (error.isEmpty() ? QString() : u'\n' + error));
+    ShowSaveFailure(this, QStringLiteral("保存数据发生错误，可能与服务器的连接已经断开！"), error);
     return false;
   }
   record_ = c;

@@ -64,7 +64,17 @@ GridQuery ClientStore::ListQuery(const ClientFilter& filter) {
   return q;
 }
 
+const RecordRows& ClientStore::Rows() {
+  static const RecordRows rows{QStringLiteral("TBuy"),
+                               QStringLiteral("ID"),
+                               {{QStringLiteral("TBuyLinker"), QStringLiteral("MainID")}}};
+  return rows;
+}
+
 ReadResult ClientStore::Read(int id, ClientRecord* client, QList<ContactRecord>* contacts) const {
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, Rows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q,
                 QStringLiteral("select Name, Code, City, Address, PostCode, HomePage, LinkName, "
@@ -75,6 +85,7 @@ ReadResult ClientStore::Read(int id, ClientRecord* client, QList<ContactRecord>*
   if (!q.next()) return ReadResult::NotFound;
   ClientRecord c;
   c.ID = id;
+  c.stamp = stamp;
   QString* texts[] = {&c.Name,     &c.Code, &c.City,   &c.Address, &c.PostCode, &c.HomePage,
                       &c.LinkName, &c.Tel,  &c.Mobile, &c.EMail,   &c.Desp};
   for (int i = 0; i < 11; ++i) *texts[i] = q.value(i).toString();
@@ -128,8 +139,9 @@ bool ClientStore::Save(ClientRecord* client, QList<ContactRecord>* contacts,
   if (id < 0) {
     row.Set(QStringLiteral("TrackDate"), client->TrackDate);
     if (!InsertRow(db_, QStringLiteral("TBuy"), row, &id, error)) return false;
-  } else if (!UpdateRow(db_, QStringLiteral("TBuy"), id, row, error)) {
-    // Deleted meanwhile: its contacts must not be stored for a missing client.
+  } else if (!CheckUnchanged(db_, Rows(), id, client->stamp, error) ||
+             !UpdateRow(db_, QStringLiteral("TBuy"), id, row, error)) {
+    // Changed or deleted meanwhile: nothing of the other user's is overwritten.
     return false;
   }
   for (const int removed : removedIds)
@@ -145,11 +157,14 @@ bool ClientStore::Save(ClientRecord* client, QList<ContactRecord>* contacts,
     if (!ok) return false;
     ids << contactId;
   }
+  const RecordStamp saved = RecordStamp::Take(db_, Rows(), id, error);
+  if (!saved.IsSet()) return false;
   if (!t.Commit()) {
     if (error) *error = t.Error();
     return false;
   }
   client->ID = id;
+  client->stamp = saved;
   for (int i = 0; i < contacts->size(); ++i) {
     (*contacts)[i].ID = ids[i];
     (*contacts)[i].MainID = id;

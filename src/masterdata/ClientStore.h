@@ -38,8 +38,10 @@ class ClientStore {
   // The client and its contacts in one transaction: the client row, then the
   // removed contacts (removedIds), the changed ones (ID > 0) and the new ones
   // (ID 0, stored under the client's ID). All or nothing; on success a new
-  // client's ID is set in *client and the contacts' IDs in *contacts. A client
-  // deleted meanwhile fails with kRecordGone.
+  // client's ID is set in *client and the contacts' IDs in *contacts, and its
+  // stamp is renewed. A client another user changed since Read (its row or its
+  // contacts) fails with kRecordChanged, one deleted meanwhile with
+  // kRecordGone.
   bool Save(ClientRecord* client, QList<ContactRecord>* contacts, const QList<int>& removedIds,
             QString* error = nullptr);
   // A client and its one contact as an import writes them (bank details and
@@ -60,5 +62,8 @@ class ClientStore {
   bool Delete(int id, QString* error = nullptr);
 
  private:
+  // The client's row and its contacts, as a stamp sees them.
+  static const RecordRows& Rows();
+
   Database& db_;
 };

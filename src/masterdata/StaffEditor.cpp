@@ -11,6 +11,7 @@
 #include "common/text/Pinyin.h"
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 
@@ -124,7 +125,7 @@ bool StaffEditor::SaveData() {
       EditCode->setFocus();
       return false;
     case StaffStore::SaveResult::Failed:
-      ShowError(this, QStringLiteral("存储数据发生错误！") + u'\n' + error);
+      ShowSaveFailure(this, QStringLiteral("存储数据发生错误！"), error);
       return false;
     case StaffStore::SaveResult::Saved:
       break;

@@ -20,7 +20,15 @@ GridQuery StaffStore::StaffQuery(int departId, bool employedOnly) {
   return q;
 }
 
+const RecordRows& StaffStore::Rows() {
+  static const RecordRows rows{QStringLiteral("TEmployee")};
+  return rows;
+}
+
 ReadResult StaffStore::Read(int id, StaffRecord* r) const {
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, Rows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q,
                 QStringLiteral("select Name, Code, Sex, Tel, Address, PostCode, EMail, Desp, "
@@ -40,10 +48,17 @@ ReadResult StaffStore::Read(int id, StaffRecord* r) const {
   r->employment = q.value(8).toInt();
   r->pass = q.value(9).toString();
   r->departId = q.value(10).toInt();
+  r->stamp = stamp;
   return ReadResult::Found;
 }
 
 StaffStore::SaveResult StaffStore::Save(StaffRecord* r, QString* error) {
+  Transaction t(db_);
+  if (!t.Started()) {
+    if (error) *error = t.Error();
+    return SaveResult::Failed;
+  }
+  if (r->id >= 0 && !CheckUnchanged(db_, Rows(), r->id, r->stamp, error)) return SaveResult::Failed;
   {
     QSqlQuery q(db_.Connection());
     if (!RunQuery(q, QStringLiteral("select 1 from TEmployee where Code=? and ID<>?"),
@@ -68,7 +83,14 @@ StaffStore::SaveResult StaffStore::Save(StaffRecord* r, QString* error) {
   const bool written = id < 0 ? InsertRow(db_, QStringLiteral("TEmployee"), row, &id, error)
                               : UpdateRow(db_, QStringLiteral("TEmployee"), id, row, error);
   if (!written) return SaveResult::Failed;
+  const RecordStamp saved = RecordStamp::Take(db_, Rows(), id, error);
+  if (!saved.IsSet()) return SaveResult::Failed;
+  if (!t.Commit()) {
+    if (error) *error = t.Error();
+    return SaveResult::Failed;
+  }
   r->id = id;
+  r->stamp = saved;
   return SaveResult::Saved;
 }
 

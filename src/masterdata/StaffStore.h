@@ -4,6 +4,7 @@
 
 #include "common/grid/DataGridData.h"
 #include "datastore/ReadResult.h"
+#include "datastore/RecordStamp.h"
 #include "datastore/References.h"
 
 class Database;
@@ -17,6 +18,7 @@ struct StaffRecord {
   int employment = 1;  // 0 离职, 1 在职
   QString pass;        // personal password, kept as it is
   int departId = 0;
+  RecordStamp stamp;  // the row as read; saving checks it
 };
 
 // The staff (TEmployee) and their departments (TDepart): every statement on
@@ -36,8 +38,8 @@ class StaffStore {
   // Inserts or updates the row, always as an ordinary staff member; a new
   // row gets its id. A code another row carries is refused before anything
   // is written (DuplicateCode); any other refusal is Failed with the
-  // database's text in *error (kRecordGone when the row was deleted
-  // meanwhile).
+  // database's text in *error (kRecordChanged when another user changed the
+  // row since Read, kRecordGone when it was deleted meanwhile).
   SaveResult Save(StaffRecord* record, QString* error = nullptr);
   bool IsAdministrator(int staffId, bool* ok = nullptr) const;
   // "Still used?": a salesperson named on a contract or as a billboard's
@@ -53,5 +55,7 @@ class StaffStore {
   DepartmentDelete DeleteDepartment(int departId);
 
  private:
+  static const RecordRows& Rows();
+
   Database& db_;
 };

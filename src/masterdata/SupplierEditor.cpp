@@ -11,6 +11,7 @@
 #include "common/text/Pinyin.h"
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
@@ -163,8 +164,7 @@ bool SupplierEditor::SaveData() {
   r.Desp = memDesp->toPlainText();
   QString error;
   if (!Db() || !SupplierStore(*Db()).Save(&r, &error)) {
-    ShowError(this,
-              QStringLiteral("存储数据发生错误!") + (error.isEmpty() ? QString() : u'\n' + error));
+    ShowSaveFailure(this, QStringLiteral("存储数据发生错误!"), error);
     return false;
   }
   record_ = r;

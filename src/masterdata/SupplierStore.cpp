@@ -5,6 +5,7 @@
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
+#include "datastore/RecordStamp.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 
@@ -102,9 +103,11 @@ bool SupplierStore::AddClass(const QString& parentCode, const QString& name, Cla
   return true;
 }
 
-bool SupplierStore::RenameClass(const QString& code, const QString& name) {
-  return db_.Execute(QStringLiteral("update TProviderClass set TypeName=? where TypeCode=?"),
-                     {CutClassName(name), code});
+bool SupplierStore::RenameClass(const QString& code, const QString& seen, const QString& name,
+                                QString* error) {
+  return UpdateIfUnchanged(db_.Connection(), QStringLiteral("TProviderClass"),
+                           QStringLiteral("TypeCode"), code, QStringLiteral("TypeName"), seen,
+                           CutClassName(name), error);
 }
 
 SupplierStore::ClassDeleteCheck SupplierStore::CheckClassDelete(const QString& code) const {
@@ -143,7 +146,15 @@ GridQuery SupplierStore::ListQuery(const QString& typeCode, const QString& filte
   return q;
 }
 
+const RecordRows& SupplierStore::Rows() {
+  static const RecordRows rows{QStringLiteral("TProvider")};
+  return rows;
+}
+
 ReadResult SupplierStore::Read(int id, SupplierRecord* record) const {
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, Rows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
   QStringList columns;
   for (const TextColumn& c : kTextColumns) columns << QLatin1String(c.column);
   QSqlQuery q(db_.Connection());
@@ -158,6 +169,7 @@ ReadResult SupplierStore::Read(int id, SupplierRecord* record) const {
   int i = 0;
   for (const TextColumn& c : kTextColumns) r.*c.member = q.value(i++).toString();
   r.RecTime = q.value(i).toDouble();
+  r.stamp = stamp;
   *record = r;
   return ReadResult::Found;
 }
@@ -166,7 +178,7 @@ bool SupplierStore::Save(SupplierRecord* record, QString* error) {
   ColumnValues row;
   for (const TextColumn& c : kTextColumns) row.SetText(QLatin1String(c.column), record->*c.member);
   row.Set(QStringLiteral("PayStyle"), QStringLiteral("0"));
-  if (record->ID >= 0) return UpdateRow(db_, QStringLiteral("TProvider"), record->ID, row, error);
+  if (record->ID >= 0) return UpdateStampedRow(db_, Rows(), record->ID, row, &record->stamp, error);
   // The editor never writes the record time; an import of older records may.
   if (Dates::IsSet(record->RecTime)) row.Set(QStringLiteral("RecTime"), record->RecTime);
   int id = 0;

@@ -5,6 +5,7 @@
 
 #include "common/grid/DataGridData.h"
 #include "datastore/ReadResult.h"
+#include "datastore/RecordStamp.h"
 #include "datastore/References.h"
 #include "masterdata/Suppliers.h"
 
@@ -16,6 +17,7 @@ struct SupplierRecord {
   QString TypeCode, ClientName, ClientCode, LinkName, Address, PostCode, Tele, MobileCode, Fax,
       HomePage, EMail, TaxCode, Bank, BankNo, Desp;
   double RecTime = 0;  // shown only
+  RecordStamp stamp;   // the row as read; saving checks it
 };
 
 // The supplier file: the two-level class table TProviderClass and the
@@ -40,7 +42,10 @@ class SupplierStore {
   // name is cut. False when the code cannot be read or the row not written.
   bool AddClass(const QString& parentCode, const QString& name, ClassRecord* added,
                 QString* error = nullptr);
-  bool RenameClass(const QString& code, const QString& name);  // name is cut
+  // name is cut. Another user's rename or deletion since the name was read
+  // (seen) fails with kRecordChanged or kRecordGone.
+  bool RenameClass(const QString& code, const QString& seen, const QString& name,
+                   QString* error = nullptr);
   enum class ClassDeleteCheck { Allowed, HasChildren, HasSuppliers, ReadError };
   // A class with second-level classes, or with suppliers filed under it, stays.
   ClassDeleteCheck CheckClassDelete(const QString& code) const;
@@ -53,8 +58,9 @@ class SupplierStore {
   static GridQuery ListQuery(const QString& typeCode, const QString& filter);
   ReadResult Read(int id, SupplierRecord* record) const;
   // Inserts (ID -1, then set) or updates the supplier with PayStyle "0"; a
-  // new supplier with a record time keeps it. A supplier deleted meanwhile
-  // fails with kRecordGone.
+  // new supplier with a record time keeps it. A supplier another user
+  // changed since Read fails with kRecordChanged, one deleted meanwhile with
+  // kRecordGone.
   bool Save(SupplierRecord* record, QString* error = nullptr);
   // "Still used?": a supplier that accounting data (V_PROV) or any other
   // record refers to stays.
@@ -63,5 +69,7 @@ class SupplierStore {
   bool ChangeClass(int id, const QString& typeCode, QString* error = nullptr);
 
  private:
+  static const RecordRows& Rows();
+
   Database& db_;
 };

@@ -13,6 +13,7 @@
 #include "common/ui/Prompter.h"
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
+#include "datastore/RecordStamp.h"
 #include "masterdata/SupplierClassChooser.h"
 #include "masterdata/SupplierClassTree.h"
 #include "masterdata/SupplierEditor.h"
@@ -208,8 +209,12 @@ void SuppliersWindow::EditClass() {
                                        QStringLiteral("输入新的供应商分类名称"), node->text(0));
   if (!name || name->trimmed().isEmpty()) return;
   const QString cut = SupplierStore::CutClassName(name->trimmed());
-  if (!SupplierStore(*Db()).RenameClass(c->Code, cut)) {
-    ShowError(this, kReadError);
+  QString error;
+  if (!SupplierStore(*Db()).RenameClass(c->Code, c->Name, cut, &error)) {
+    if (IsConflict(error))
+      ShowWarning(this, error);
+    else
+      ShowError(this, kReadError);
     return;
   }
   tvClass->RenameNode(node, cut);

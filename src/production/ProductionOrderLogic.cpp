@@ -6,6 +6,7 @@
 #include "common/text/BillNumbers.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/ScheduleEditing.h"
 #include "common/ui/ScheduleItemDialog.h"
 #include "datastore/Database.h"
@@ -210,7 +211,7 @@ bool ProductionOrderLogic::Save(QWidget* parent) {
   }
   const ProductionStore::SaveResult saved = ProductionStore(db_).Save(&saving);
   if (!saved.ok) {
-    ShowError(parent, QStringLiteral("存储数据库发生错误！") + u'\n' + saved.error);
+    ShowSaveFailure(parent, QStringLiteral("存储数据库发生错误！"), saved.error);
     return false;
   }
   content_ = std::move(saving);

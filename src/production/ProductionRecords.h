@@ -33,6 +33,7 @@ struct ProductionOrderHeader {
   QString remarks;              // Desp
   int settlement = kUnsettled;  // CheckStu: 0 未结算, 1 已结算, 2 已结费
   int discarded = 0;            // WasteStu
+  RecordStamp stamp;            // the order with its items and schedule as read
 };
 
 // Units of an item's price (Unit).

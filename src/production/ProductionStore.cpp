@@ -11,6 +11,7 @@
 #include "datastore/AppFolder.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
+#include "datastore/RecordStamp.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
@@ -218,7 +219,18 @@ GridQuery ProductionStore::OrderListQuery(const ProductionOrderFilter& f) const 
   return q.Add(QStringLiteral(" order by c.BillID desc"));
 }
 
+const RecordRows& ProductionStore::Rows() {
+  static const RecordRows rows{QStringLiteral("TContract"),
+                               QStringLiteral("ID"),
+                               {{QStringLiteral("TWXDetail"), QStringLiteral("ZZMainID")},
+                                {QStringLiteral("TContractDetailSK"), QStringLiteral("MainID")}}};
+  return rows;
+}
+
 ReadResult ProductionStore::Read(int id, ProductionOrderHeader* header) const {
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, Rows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q,
                 QStringLiteral("select c.*, e.Name as SalerName, b.Name as ClientName from "
@@ -229,6 +241,7 @@ ReadResult ProductionStore::Read(int id, ProductionOrderHeader* header) const {
   if (!q.next()) return ReadResult::NotFound;
   ProductionOrderHeader& h = *header;
   h = ProductionOrderHeader{};
+  h.stamp = stamp;
   h.id = Whole(q, "ID");
   h.billId = Text(q, "BillID");
   h.clientId = q.value(QStringLiteral("ClientID")).isNull() ? -1 : Whole(q, "ClientID");
@@ -341,8 +354,10 @@ ProductionStore::SaveResult ProductionStore::Save(ProductionOrderContent* conten
     *error = t.Error();
     return result;
   }
+  if (!isNew && !CheckUnchanged(db_, Rows(), h.id, h.stamp, error)) return result;
   // The number is settled where no other save can take it between the look
   // and the write.
+  if ((isNew || h.billId.trimmed().isEmpty()) && !HoldNumbering(db_, error)) return result;
   QSqlQuery taken(db_.Connection());
   if (!RunQuery(
           taken,
@@ -388,10 +403,13 @@ ProductionStore::SaveResult ProductionStore::Save(ProductionOrderContent* conten
   if (!ContractStore(db_).WriteSchedule(h.id, h.billId, &c.schedule, c.removedSchedule, error))
     return result;
 
+  const RecordStamp saved = RecordStamp::Take(db_, Rows(), h.id, error);
+  if (!saved.IsSet()) return result;
   if (!t.Commit()) {
     *error = t.Error();
     return result;
   }
+  h.stamp = saved;
   for (ProductionItem& i : c.items) i.changed = false;
   for (ScheduleItem& s : c.schedule) s.changed = false;
   c.removedItems.clear();

@@ -75,6 +75,8 @@ class ProductionStore {
   // item gets the order's ID and number) and the schedule. A new order keeps
   // its proposed number unless another record took it meanwhile. On success
   // the IDs and the number are set in *content; on failure it is as it was.
+  // An order another user changed or deleted since Read (its row, items or
+  // schedule) fails with kRecordChanged or kRecordGone.
   SaveResult Save(ProductionOrderContent* content);
 
   // "删除" of the list: discards (1) or restores (0) the order.
@@ -130,5 +132,8 @@ class ProductionStore {
   static QString DesignPicturePath(const QString& appDir, int itemId);
 
  private:
+  // The order's row with its items and schedule, as a stamp sees them.
+  static const RecordRows& Rows();
+
   Database& db_;
 };

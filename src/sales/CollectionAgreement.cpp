@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/ScheduleEditing.h"
 #include "common/ui/ScheduleItemDialog.h"
 #include "datastore/Dates.h"
@@ -57,8 +58,9 @@ bool CollectionAgreement::Confirm(QWidget* parent, int index) {
 
 bool CollectionAgreement::Save(QWidget* parent) {
   QString error;
-  if (!CollectionStore(db_).SaveAgreement(contract_.id, &items_, &removed_, &error)) {
-    ShowError(parent, QStringLiteral("存储数据库发生错误！\n") + error);
+  if (!CollectionStore(db_).SaveAgreement(contract_.id, &contract_.stamp, &items_, &removed_,
+                                          &error)) {
+    ShowSaveFailure(parent, QStringLiteral("存储数据库发生错误！"), error);
     return false;
   }
   return true;

@@ -13,6 +13,7 @@
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
+#include "sales/ContractStore.h"
 
 namespace {
 
@@ -282,7 +283,15 @@ bool CollectionStore::ReceivedOn(int contractId, double* amount, QString* error)
   return true;
 }
 
+const RecordRows& CollectionStore::ReceiptRows() {
+  static const RecordRows rows{QStringLiteral("TContractHK")};
+  return rows;
+}
+
 ReadResult CollectionStore::ReadReceipt(int id, ReceiptRecord* r) const {
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, ReceiptRows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q,
                 QStringLiteral("select h.*, b.Name as ClientName from TContractHK h left join "
@@ -300,6 +309,7 @@ ReadResult CollectionStore::ReadReceipt(int id, ReceiptRecord* r) const {
   r->amount = q.value(QStringLiteral("HKTotal")).toDouble();
   r->workNotes = q.value(QStringLiteral("ProjectStu")).toString();
   r->remarks = q.value(QStringLiteral("Desp")).toString();
+  r->stamp = stamp;
   return ReadResult::Found;
 }
 
@@ -375,6 +385,7 @@ CollectionStore::ReceiptSave CollectionStore::SaveReceipt(ReceiptRecord* receipt
       result.outcome = ReceiptSave::Outcome::Unchanged;
       return result;
     }
+    if (!CheckUnchanged(db_, ReceiptRows(), r.id, r.stamp, &result.error)) return result;
     r.number = stored.number;
     r.contractBillId = stored.contractBillId;
     r.clientId = stored.clientId;
@@ -398,6 +409,7 @@ CollectionStore::ReceiptSave CollectionStore::SaveReceipt(ReceiptRecord* receipt
                   {r.contractBillId}, &result.error))
       return result;
     if (client.next()) r.clientId = client.value(0).toInt();
+    if (!HoldNumbering(db_, &result.error)) return result;
     r.number = NextReceiptBillID(db_);
     if (r.number.isEmpty()) {
       result.outcome = ReceiptSave::Outcome::NumberFailed;
@@ -411,10 +423,13 @@ CollectionStore::ReceiptSave CollectionStore::SaveReceipt(ReceiptRecord* receipt
     if (!InsertRow(db_, QStringLiteral("TContractHK"), v, &r.id, &result.error)) return result;
   }
   if (!RecomputeFinished(db_, r.contractBillId, &result.error)) return result;
+  const RecordStamp saved = RecordStamp::Take(db_, ReceiptRows(), r.id, &result.error);
+  if (!saved.IsSet()) return result;
   if (!t.Commit()) {
     result.error = t.Error();
     return result;
   }
+  r.stamp = saved;
   *receipt = r;
   result.outcome = ReceiptSave::Outcome::Saved;
   return result;
@@ -441,13 +456,15 @@ bool CollectionStore::DeleteReceipt(int id, QString* error) {
   return true;
 }
 
-bool CollectionStore::SaveAgreement(int contractId, std::vector<ScheduleItem>* items,
-                                    QList<int>* removed, QString* error) {
+bool CollectionStore::SaveAgreement(int contractId, RecordStamp* stamp,
+                                    std::vector<ScheduleItem>* items, QList<int>* removed,
+                                    QString* error) {
   Transaction t(db_);
   if (!t.Started()) {
     if (error) *error = t.Error();
     return false;
   }
+  if (!CheckUnchanged(db_, ContractStore::StampRows(), contractId, *stamp, error)) return false;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q, QStringLiteral("select BillID from TContract where ID = ?"), {contractId},
                 error))
@@ -476,10 +493,13 @@ bool CollectionStore::SaveAgreement(int contractId, std::vector<ScheduleItem>* i
       return false;
     }
   }
+  const RecordStamp saved = RecordStamp::Take(db_, ContractStore::StampRows(), contractId, error);
+  if (!saved.IsSet()) return false;
   if (!t.Commit()) {
     if (error) *error = t.Error();
     return false;
   }
+  *stamp = saved;
   for (ScheduleItem& s : rows) s.changed = false;
   *items = std::move(rows);
   removed->clear();

@@ -8,6 +8,7 @@
 
 #include "common/grid/DataGridData.h"
 #include "datastore/ReadResult.h"
+#include "datastore/RecordStamp.h"
 #include "sales/ContractRecords.h"
 #include "sales/ContractStore.h"
 
@@ -26,6 +27,7 @@ struct ReceiptRecord {
   double amount = 0;       // HKTotal
   QString workNotes;       // ProjectStu, 工程情况
   QString remarks;         // Desp, 备注
+  RecordStamp stamp;       // the row as read; saving checks it
 };
 
 // The costs of a contract, kept in its own TContract row (CBxxx columns).
@@ -106,7 +108,8 @@ class CollectionStore {
   // receipts) is read inside the transaction, a new receipt takes its number
   // there, the contract's finished state is set from the stored receipts. A
   // stored receipt keeps its number, contract and client; saved unchanged it
-  // writes nothing. On success *receipt holds the ID and number.
+  // writes nothing. A receipt another user changed since ReadReceipt fails
+  // with kRecordChanged. On success *receipt holds the ID and number.
   ReceiptSave SaveReceipt(ReceiptRecord* receipt);
   // Deletes the receipt; its contract's finished state follows. A receipt
   // already gone counts as deleted.
@@ -114,15 +117,19 @@ class CollectionStore {
 
   // Writes the agreement window's instalments of the contract: removed ones
   // deleted, new ones added, changed ones updated, all with the contract's ID
-  // and number. A contract deleted meanwhile fails with kRecordGone.
-  bool SaveAgreement(int contractId, std::vector<ScheduleItem>* items, QList<int>* removed,
-                     QString* error = nullptr);
+  // and number. A contract another user changed since it was read (*stamp,
+  // renewed on success) fails with kRecordChanged, one deleted meanwhile
+  // with kRecordGone.
+  bool SaveAgreement(int contractId, RecordStamp* stamp, std::vector<ScheduleItem>* items,
+                     QList<int>* removed, QString* error = nullptr);
 
   // Writes the cost columns (and only those) of the contract; a contract
   // deleted meanwhile fails with kRecordGone.
   bool SaveCosts(int contractId, const ContractCosts& costs, QString* error = nullptr);
 
  private:
+  static const RecordRows& ReceiptRows();
+
   Database& db_;
 };
 

@@ -18,6 +18,7 @@
 #include "common/text/BillNumbers.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/ScheduleEditing.h"
 #include "common/ui/ScheduleItemDialog.h"
 #include "common/ui/UiRoutines.h"
@@ -276,6 +277,24 @@ QString ContractEditorLogic::DuplicateText(const QString& code, const QString& a
 
 void ContractEditorLogic::Touch(int index) { content_.lines[index].changed = true; }
 
+namespace {
+
+// One billboard's part of the conflict question.
+QString ConflictText(const QString& code, const Occupancy::ConflictResult& r) {
+  return QStringLiteral("选定广告位[ ") + code +
+         QStringLiteral(" ]的已签定档期与当前合同的期间有冲突，有冲突的合同号为：") + u'\n' +
+         r.ListText() + u'\n';
+}
+
+const char* const kConflictQuestionEnd = "是否允许冲突存在，并继续保存合同？";
+
+}  // namespace
+
+void ContractEditorLogic::AcceptConflicts(int billboardId, const Occupancy::ConflictResult& r) {
+  for (const Occupancy::Booking& b : r.conflicts)
+    content_.acceptedConflicts.insert({billboardId, b.contractId});
+}
+
 ContractEditorLogic::Verdict ContractEditorLogic::CheckLines(
     QWidget* parent, const std::vector<const ContractLine*>& lines, const QDate& first,
     const QDate& last, QList<int>* declinedBoards) {
@@ -306,9 +325,7 @@ ContractEditorLogic::Verdict ContractEditorLogic::CheckLines(
       unchecked << QStringLiteral("广告位[%1]：%2").arg(l.code, r.error);
     } else if (r.HasConflict()) {
       conflicting << l.billboardId;
-      question += QStringLiteral("选定广告位[ ") + l.code +
-                  QStringLiteral(" ]的已签定档期与当前合同的期间有冲突，有冲突的合同号为：") +
-                  u'\n' + r.ListText() + u'\n';
+      question += ConflictText(l.code, r);
     }
   }
   if (!unchecked.isEmpty()) {
@@ -316,8 +333,11 @@ ContractEditorLogic::Verdict ContractEditorLogic::CheckLines(
     return Verdict::Failed;
   }
   if (conflicting.isEmpty()) return Verdict::Accepted;
-  if (Prompt().Confirm(parent, question + QStringLiteral("是否允许冲突存在，并继续保存合同？")))
+  if (Prompt().Confirm(parent, question + QString::fromUtf8(kConflictQuestionEnd))) {
+    for (size_t i = 0; i < firstLineOf.size(); ++i)
+      AcceptConflicts(firstLineOf[i]->billboardId, report.boards[i]);
     return Verdict::Accepted;
+  }
   if (declinedBoards) *declinedBoards = conflicting;
   return Verdict::Declined;
 }
@@ -787,11 +807,21 @@ bool ContractEditorLogic::Save(QWidget* parent) {
   h.pubStart = start_.set ? Dates::FromDateTime(start_.value) : 0;
   h.pubEnd = end_.set ? Dates::FromDateTime(end_.value) : 0;
   Recalculate();
-  const ContractStore::SaveResult saved =
-      ContractStore(db_).Save(&content_, App().para.billNumberTemplate);
-  if (!saved.ok) {
-    ShowError(parent, QStringLiteral("存储数据库发生错误！"));
-    return false;
+  ContractStore::SaveResult saved;
+  for (;;) {
+    saved = ContractStore(db_).Save(&content_, App().para.billNumberTemplate);
+    if (saved.ok) break;
+    if (saved.conflicts.empty()) {
+      ShowSaveFailure(parent, QStringLiteral("存储数据库发生错误！"), saved.error);
+      return false;
+    }
+    // Another seat booked these billboards since the check above.
+    QString question;
+    for (const ContractStore::SaveResult::Conflict& c : saved.conflicts)
+      question += ConflictText(c.code, c.result);
+    if (!Prompt().Confirm(parent, question + QString::fromUtf8(kConflictQuestionEnd))) return false;
+    for (const ContractStore::SaveResult::Conflict& c : saved.conflicts)
+      AcceptConflicts(c.billboardId, c.result);
   }
   if (saved.renumbered && !saved.previousBillId.isEmpty())
     ShowInfo(parent, QStringLiteral("业务号%1已被其他合同使用，本合同已保存为%2。")

@@ -158,6 +158,8 @@ class ContractEditorLogic {
   enum class Verdict { Declined, Accepted, Failed };
   Verdict CheckLines(QWidget* parent, const std::vector<const ContractLine*>& lines,
                      const QDate& first, const QDate& last, QList<int>* declinedBoards = nullptr);
+  // Remembers the bookings the user agreed to share the billboard with.
+  void AcceptConflicts(int billboardId, const Occupancy::ConflictResult& r);
   bool CopyFrom(QWidget* parent, const QString& billId);
   void Touch(int index);
 

@@ -2,7 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <set>
+#include <utility>
 #include <vector>
+
+#include "datastore/RecordStamp.h"
 
 // A sales contract as the editor holds it: the TContract row with the names
 // shown beside its links, its billboard lines (TContractDetail), its agreed
@@ -35,6 +39,7 @@ struct ContractHeader {
   int invoice = 0;                  // NeedFP: 0 不开票, 1 需开票; -1 none chosen (older rows)
   int finished = 0;                 // FinStu: set by receipts, kept here
   int picturesUp = 0;               // SHHintBZ: the up-picture reminder's flag, kept here
+  RecordStamp stamp;                // the contract with its rows as read; saving checks it
 };
 
 struct ContractLine {
@@ -87,4 +92,10 @@ struct ContractContent {
   std::vector<ScheduleItem> schedule;
   std::vector<ContractAttachment> attachments;
   QList<int> removedLines, removedSchedule, removedAttachments;
+  // The bookings the user agreed to share a billboard with (billboard ID,
+  // other contract's ID), answering the conflict question.
+  std::set<std::pair<int, int>> acceptedConflicts;
+  // Saved over any booking conflict without asking: a writer that planned
+  // the occupancy itself (the demonstration company's knowing overbookings).
+  bool overbookingAccepted = false;
 };

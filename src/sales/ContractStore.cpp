@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 #include "common/text/BillNumbers.h"
 #include "datastore/AppFolder.h"
@@ -286,8 +287,46 @@ ContractStore::DeleteOutcome ContractStore::Delete(int id, QString* error) {
   return DeleteOutcome::Deleted;
 }
 
+const RecordRows& ContractStore::StampRows() {
+  // Receipts finish a contract, the up-picture reminder marks it and the
+  // costs window keeps its costs in the row: an edit writes none of them.
+  static const RecordRows rows{
+      QStringLiteral("TContract"),
+      QStringLiteral("ID"),
+      {{QStringLiteral("TContractDetail"), QStringLiteral("MainID")},
+       {QStringLiteral("TContractDetailSK"), QStringLiteral("MainID")},
+       {QStringLiteral("TContractFJ"), QStringLiteral("MainID")}},
+      {QStringLiteral("FinStu"), QStringLiteral("SHHintBZ"), QStringLiteral("CBGGZJ"),
+       QStringLiteral("CBHMZZ"), QStringLiteral("CBYWF"), QStringLiteral("CBYJJT"),
+       QStringLiteral("CBJTF"), QStringLiteral("CBSK"), QStringLiteral("CBOther"),
+       QStringLiteral("CBTotal"), QStringLiteral("CBDesp"), QStringLiteral("ML")}};
+  return rows;
+}
+
 ReadResult ContractStore::Read(int id, ContractHeader* header) const {
-  return ReadHeader(db_, QStringLiteral("where c.ID = ?"), id, header);
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, StampRows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
+  const ReadResult result = ReadHeader(db_, QStringLiteral("where c.ID = ?"), id, header);
+  if (result == ReadResult::Found) header->stamp = stamp;
+  return result;
+}
+
+std::vector<Occupancy::BoardDemand> ContractStore::Demands(const std::vector<ContractLine>& lines,
+                                                           QStringList* codes) {
+  std::vector<Occupancy::BoardDemand> demands;
+  for (const ContractLine& l : lines) {
+    const int take = std::max(1, l.subPositions);
+    auto same = std::find_if(demands.begin(), demands.end(),
+                             [&](const auto& d) { return d.billboardId == l.billboardId; });
+    if (same != demands.end()) {
+      same->wantedSonPos += take;
+      continue;
+    }
+    demands.push_back({l.billboardId, take});
+    if (codes) *codes << l.code;
+  }
+  return demands;
 }
 
 ReadResult ContractStore::ReadByBillId(const QString& billId, ContractHeader* header) const {
@@ -455,11 +494,36 @@ ContractStore::SaveResult ContractStore::Save(ContractContent* content,
     *error = db_.Connection().lastError().text();
     return result;
   }
+  if (!isNew && !CheckUnchanged(db_, StampRows(), h.id, h.stamp, error)) return result;
+
+  // Checked again here, where no other save can book between the check and
+  // the write: another seat may have taken the last sub-position since the
+  // editor asked.
+  if (!c.overbookingAccepted && Dates::IsSet(h.pubStart) && Dates::IsSet(h.pubEnd)) {
+    QStringList codes;
+    const std::vector<Occupancy::BoardDemand> demands = Demands(c.lines, &codes);
+    const Occupancy::ConflictReport report =
+        Occupancy::CheckUseAll(db_.Connection(), Dates::ToDate(h.pubStart), Dates::ToDate(h.pubEnd),
+                               std::max(0, h.id), demands, true);
+    if (!report.ok) {
+      *error = report.error;
+      return result;
+    }
+    for (size_t i = 0; i < demands.size(); ++i) {
+      const Occupancy::ConflictResult& r = report.boards[i];
+      const bool news = std::any_of(r.conflicts.begin(), r.conflicts.end(), [&](const auto& b) {
+        return !c.acceptedConflicts.count({demands[i].billboardId, b.contractId});
+      });
+      if (news) result.conflicts.push_back({demands[i].billboardId, codes[int(i)], r});
+    }
+    if (!result.conflicts.empty()) return result;
+  }
 
   // The number is settled here, where no other save can take it between the
   // look and the write: a new contract keeps the number it proposed unless
   // another contract holds it by now; a stored contract keeps its number
   // (receipts and picture changes point at it) unless it has none.
+  if ((isNew || h.billId.trimmed().isEmpty()) && !HoldNumbering(db_, error)) return result;
   QSqlQuery taken(db_.Connection());
   if (!RunQuery(
           taken,
@@ -515,10 +579,13 @@ ContractStore::SaveResult ContractStore::Save(ContractContent* content,
   // A changed total can finish a contract or reopen it.
   if (!isNew && !RecomputeFinished(db_, h.billId, error)) return result;
 
+  const RecordStamp saved = RecordStamp::Take(db_, StampRows(), h.id, error);
+  if (!saved.IsSet()) return result;
   if (!t.Commit()) {
     *error = db_.Connection().lastError().text();
     return result;
   }
+  h.stamp = saved;
   for (ContractLine& l : c.lines) l.changed = false;
   for (ScheduleItem& s : c.schedule) s.changed = false;
   c.removedLines.clear();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "billboards/Occupancy.h"
 #include "common/grid/DataGridData.h"
 #include "datastore/ReadResult.h"
 #include "sales/ContractRecords.h"
@@ -77,7 +78,21 @@ class ContractStore {
     // empty, and the contract was saved under a new one.
     bool renumbered = false;
     QString previousBillId;
+    // Bookings of the contract's billboards that no longer leave room for it
+    // and that the user has not accepted (another seat saved them since the
+    // editor checked): nothing was written. One per billboard, in line order.
+    struct Conflict {
+      int billboardId = 0;
+      QString code;
+      Occupancy::ConflictResult result;
+    };
+    std::vector<Conflict> conflicts;
   };
+  // The demand of each billboard on the lines (what all its lines take), in
+  // the order the billboards first appear; *codes (when given) their codes.
+  static std::vector<Occupancy::BoardDemand> Demands(const std::vector<ContractLine>& lines,
+                                                     QStringList* codes = nullptr);
+
   // Writes the contract in one transaction, all or nothing: the header, the
   // lines, the schedule and the attachment rows (added, changed and removed
   // ones); a new or unnumbered contract gets its bill number checked and, when
@@ -85,7 +100,11 @@ class ContractStore {
   // becomes a formal client; its open reservations of the billboards on this
   // contract count as dealt. On success the IDs and the bill number are set
   // in *content and its removed lists are emptied; on failure *content is as
-  // it was.
+  // it was. A stored contract another user changed or deleted since Read
+  // fails with kRecordChanged or kRecordGone. The booking conflicts are
+  // checked again inside the transaction, so that of two saves racing for
+  // the last sub-position only one gets it: a conflict not in
+  // acceptedConflicts fails the save with the conflicts listed.
   SaveResult Save(ContractContent* content, const QString& billTemplate);
 
   // The schedule part of a save, shared with production orders (the same
@@ -102,6 +121,10 @@ class ContractStore {
   // bill number is read from the row itself). The stored files of the
   // attachments and photos go after the commit. A finished contract stays.
   DeleteOutcome Delete(int id, QString* error = nullptr);
+
+  // The contract's row and its lines, schedule and attachment rows, as its
+  // stamp sees them (the editor's and the collection agreement's).
+  static const RecordRows& StampRows();
 
   // The path of a stored contract attachment in DB/, or of a picture-change
   // photo in DB/FJImage; "" for a name that is not a bare file name (a row

@@ -13,6 +13,7 @@
 #include "common/grid/DataGrid.h"
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -140,7 +141,7 @@ bool PictureChangeEditor::SaveData() {
     return false;
   QString error;
   if (!PictureChangeStore(*Db()).Save(&change_, &photos_, removedIds_, &error)) {
-    ShowError(this, QStringLiteral("存储数据失败！\n") + error);
+    ShowSaveFailure(this, QStringLiteral("存储数据失败！"), error);
     return false;
   }
   SelID = change_.id;

@@ -72,8 +72,18 @@ GridQuery PictureChangeStore::ScheduleQuery(const PictureChangeScheduleFilter& f
   return q.Add(QStringLiteral(" order by ChgDate, ID"));
 }
 
+const RecordRows& PictureChangeStore::Rows() {
+  static const RecordRows rows{QStringLiteral("TChgRec"),
+                               QStringLiteral("ID"),
+                               {{QStringLiteral("TChgRecPic"), QStringLiteral("MainID")}}};
+  return rows;
+}
+
 ReadResult PictureChangeStore::Read(int id, PictureChange* change,
                                     QList<PictureChangePhoto>* photos) const {
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, Rows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q,
                 QStringLiteral("select MainBillID, OcrTIme, ChgContent, ChgDate, DealStu from "
@@ -88,6 +98,7 @@ ReadResult PictureChangeStore::Read(int id, PictureChange* change,
   c.content = q.value(2).toString();
   c.agreedDate = q.value(3).toDouble();
   c.done = q.value(4).toInt() == 1 ? 1 : 0;
+  c.stamp = stamp;
 
   QSqlQuery p(db_.Connection());
   if (!RunQuery(p,
@@ -113,7 +124,9 @@ bool PictureChangeStore::Save(PictureChange* change, QList<PictureChangePhoto>* 
   }
   int id = change->id;
   if (id > 0) {
-    if (!UpdateRow(db_, QStringLiteral("TChgRec"), id, ChangeColumns(*change), err)) return false;
+    if (!CheckUnchanged(db_, Rows(), id, change->stamp, err) ||
+        !UpdateRow(db_, QStringLiteral("TChgRec"), id, ChangeColumns(*change), err))
+      return false;
   } else if (!InsertRow(db_, QStringLiteral("TChgRec"), ChangeColumns(*change), &id, err)) {
     return false;
   }
@@ -134,11 +147,14 @@ bool PictureChangeStore::Save(PictureChange* change, QList<PictureChangePhoto>* 
       return false;
     photoIds << photoId;
   }
+  const RecordStamp saved = RecordStamp::Take(db_, Rows(), id, err);
+  if (!saved.IsSet()) return false;
   if (!t.Commit()) {
     *err = t.Error();
     return false;
   }
   change->id = id;
+  change->stamp = saved;
   for (int i = 0; i < photos->size(); ++i) (*photos)[i].id = photoIds[i];
   return true;
 }

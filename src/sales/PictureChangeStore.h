@@ -7,6 +7,7 @@
 
 #include "common/grid/DataGridData.h"
 #include "datastore/ReadResult.h"
+#include "datastore/RecordStamp.h"
 
 class Database;
 
@@ -18,6 +19,7 @@ struct PictureChange {
   QString content;        // ChgContent, at most kContentLength characters
   double agreedDate = 0;  // ChgDate
   int done = 0;           // DealStu: 0 未执行, 1 已执行
+  RecordStamp stamp;      // the change and its photos as read; saving checks it
 };
 
 // A photo of the change's result (a TChgRecPic row). ID 0: not stored yet.
@@ -66,7 +68,8 @@ class PictureChangeStore {
   // ---- writes
   // The change and its photos in one transaction: the record, then the
   // removed photos' rows (removedPhotoIds), then the new ones. All or
-  // nothing; on success the IDs are set. A record deleted meanwhile fails
+  // nothing; on success the IDs are set. A record another user changed since
+  // Read (its row or photos) fails with kRecordChanged, one deleted meanwhile
   // with kRecordGone. The files themselves are the caller's (copied in
   // before, removed ones deleted after a successful save).
   bool Save(PictureChange* change, QList<PictureChangePhoto>* photos,
@@ -79,5 +82,7 @@ class PictureChangeStore {
   QString PhotoPath(const QString& fileName) const;
 
  private:
+  static const RecordRows& Rows();
+
   Database& db_;
 };

@@ -18,6 +18,7 @@
 #include "common/ui/FormKit.h"
 #include "common/ui/Navigator.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -348,7 +349,7 @@ bool ProspectEditor::SaveData() {
   }
   QString error;
   if (!file_.Save(&error)) {
-    ShowError(this, QStringLiteral("存储数据发生错误!\n") + error);
+    ShowSaveFailure(this, QStringLiteral("存储数据发生错误!"), error);
     return false;
   }
   ActID = file_.Client().id;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "datastore/RecordStamp.h"
+
 // The follow-up states of a client (TBuy.TrackStu) and the steps of a
 // follow-up record (TPreClientDetail.TrackResult): a record's step becomes
 // the client's state, 继续跟踪 -> 正在跟踪, 已成交 -> 已成交, 放弃跟踪 -> 已放弃.
@@ -39,6 +41,7 @@ struct ProspectRecord {
   double nextTrack = 0;               // TrackDate: 下次跟踪时间
   double received = 0;                // RecordDate: 接待日期
   double holdStart = 0, holdEnd = 0;  // PreHoldStart, PreHoldEnd: the reservation period
+  RecordStamp stamp;                  // the client with its follow-ups and reservations as read
 };
 
 // One follow-up record (TPreClientDetail). ID 0: not stored yet.

@@ -116,8 +116,22 @@ GridQuery ProspectStore::FollowUpsQuery(int clientId) {
                    {clientId});
 }
 
+const RecordRows& ProspectStore::Rows() {
+  // A contract signed meanwhile makes the client formal and deals its
+  // reservations; saving keeps both, so neither is a conflict.
+  static const RecordRows rows{QStringLiteral("TBuy"),
+                               QStringLiteral("ID"),
+                               {{QStringLiteral("TPreClientDetail"), QStringLiteral("MainID")},
+                                {QStringLiteral("TPreHoldDetail"), QStringLiteral("MainID")}},
+                               {QStringLiteral("ClientType"), QStringLiteral("DealStu")}};
+  return rows;
+}
+
 ReadResult ProspectStore::Read(int id, ProspectRecord* client, QList<FollowUpRecord>* followUps,
                                QList<ReservationRecord>* reservations) const {
+  QString error;
+  const RecordStamp stamp = RecordStamp::Take(db_, Rows(), id, &error);
+  if (!error.isEmpty()) return ReadResult::ReadError;
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q,
                 QStringLiteral(
@@ -131,6 +145,7 @@ ReadResult ProspectStore::Read(int id, ProspectRecord* client, QList<FollowUpRec
   if (!q.next()) return ReadResult::NotFound;
   ProspectRecord c;
   c.id = id;
+  c.stamp = stamp;
   // Texts left empty may be stored as one blank.
   auto text = [&q](int i) { return q.value(i).toString().trimmed(); };
   c.name = q.value(0).toString();
@@ -271,7 +286,9 @@ bool ProspectStore::Save(ProspectRecord* client, QList<FollowUpRecord>* followUp
       row.Set(QStringLiteral("ClientType"), 1);
       formal = true;
     }
-    if (!UpdateRow(db_, QStringLiteral("TBuy"), id, row, err)) return false;
+    if (!CheckUnchanged(db_, Rows(), id, client->stamp, err) ||
+        !UpdateRow(db_, QStringLiteral("TBuy"), id, row, err))
+      return false;
   } else {
     row.Set(QStringLiteral("UserType"), 0);
     if (!InsertRow(db_, QStringLiteral("TBuy"), row, &id, err)) return false;
@@ -314,11 +331,14 @@ bool ProspectStore::Save(ProspectRecord* client, QList<FollowUpRecord>* followUp
       return false;
     }
   }
+  const RecordStamp saved = RecordStamp::Take(db_, Rows(), id, err);
+  if (!saved.IsSet()) return false;
   if (!t.Commit()) {
     *err = t.Error();
     return false;
   }
   client->id = id;
+  client->stamp = saved;
   if (formal) client->clientType = 1;
   for (int i = 0; i < followUps->size(); ++i) (*followUps)[i].id = followUpIds[i];
   *reservations = written;

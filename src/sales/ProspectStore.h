@@ -44,7 +44,9 @@ class ProspectStore {
   // reserved, the open ones given the client's reservation period; dealt and
   // cancelled ones stay as they are. A client whose state is 已成交 becomes a
   // formal client; a formal client stays one, whatever the file held. All or nothing; on success
-  // the IDs are set. A client deleted meanwhile fails with kRecordGone.
+  // the IDs are set. A client another user changed since Read (its row,
+  // follow-ups or reservations) fails with kRecordChanged, one deleted
+  // meanwhile with kRecordGone.
   bool Save(ProspectRecord* client, QList<FollowUpRecord>* followUps,
             const QList<int>& removedFollowUps, QList<ReservationRecord>* reservations,
             const QList<int>& removedReservations, QString* error = nullptr);
@@ -57,5 +59,7 @@ class ProspectStore {
   bool Delete(int id, QString* error = nullptr);
 
  private:
+  static const RecordRows& Rows();
+
   Database& db_;
 };

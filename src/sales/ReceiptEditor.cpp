@@ -10,6 +10,7 @@
 #include "common/reports/Report.h"
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
@@ -118,7 +119,7 @@ bool ReceiptEditor::SaveData() {
       return false;
     case Outcome::ReceiptGone:
     case Outcome::Failed:
-      ShowError(this, QStringLiteral("存储数据发生错误！\n") + saved.error);
+      ShowSaveFailure(this, QStringLiteral("存储数据发生错误！"), saved.error);
       return false;
   }
   receipt_ = r;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "datastore/RecordStamp.h"
 #include "datastore/RowWriter.h"
 #include "masterdata/ClientEditor.h"
 #include "masterdata/StaffEditor.h"
@@ -19,6 +20,7 @@ struct EditorCase {
   const char* name;
   const char* table;
   const char* saveMessage;  // the first line of the message of a failed save
+  const char* phone;        // a column another seat changes meanwhile
   std::function<int(TempAppFolder&)> insert;
   std::function<std::unique_ptr<QDialog>(int id)> open;  // ReadyData run
   std::function<bool(QDialog*)> save;
@@ -26,7 +28,7 @@ struct EditorCase {
 
 std::vector<EditorCase> Editors() {
   return {
-      {"client", "TBuy", "保存数据发生错误，可能与服务器的连接已经断开！",
+      {"client", "TBuy", "保存数据发生错误，可能与服务器的连接已经断开！", "Tel",
        [](TempAppFolder& f) {
          const int id = static_cast<int>(f.Insert(
              "insert into TBuy (Name, Code, ClientType, UserType) values ('甲', 'J', 1, 0)"));
@@ -40,7 +42,7 @@ std::vector<EditorCase> Editors() {
          return std::unique_ptr<QDialog>(std::move(w));
        },
        [](QDialog* w) { return static_cast<ClientEditor*>(w)->SaveData(); }},
-      {"supplier", "TProvider", "存储数据发生错误!",
+      {"supplier", "TProvider", "存储数据发生错误!", "Tele",
        [](TempAppFolder& f) {
          return static_cast<int>(
              f.Insert("insert into TProvider (TypeCode, ClientName) values ('0001', '乙')"));
@@ -52,7 +54,7 @@ std::vector<EditorCase> Editors() {
          return std::unique_ptr<QDialog>(std::move(w));
        },
        [](QDialog* w) { return static_cast<SupplierEditor*>(w)->SaveData(); }},
-      {"staff", "TEmployee", "存储数据发生错误！",
+      {"staff", "TEmployee", "存储数据发生错误！", "Tel",
        [](TempAppFolder& f) {
          return static_cast<int>(
              f.Insert("insert into TEmployee (Name, Code, DepartID) values ('丙', 'B', 1)"));
@@ -70,6 +72,22 @@ std::vector<EditorCase> Editors() {
 
 }  // namespace
 
+// A record another user changed while its editor was open is not
+// overwritten: the user is told, and the editor stays open.
+TEST(EditorSaveFaultsTest, RecordChangedMeanwhileIsNotOverwritten) {
+  for (const EditorCase& c : Editors()) {
+    TempAppFolder f;
+    ScriptedPrompter p;
+    const int id = c.insert(f);
+    auto editor = c.open(id);
+    f.Exec(QStringLiteral("update %1 set %2 = '88886666'").arg(c.table, c.phone));
+    EXPECT_FALSE(c.save(editor.get())) << c.name;
+    EXPECT_EQ(p.LastText(), QString::fromUtf8(kRecordChanged)) << c.name;
+    EXPECT_EQ(f.Value(QStringLiteral("select %1 from %2").arg(c.phone, c.table)), "88886666")
+        << c.name;
+  }
+}
+
 // A record deleted by another window while its editor was open is not
 // "saved": nothing is written (no row comes back, no contacts are stored for
 // it) and the user is told why.
@@ -82,7 +100,7 @@ TEST(EditorSaveFaultsTest, RecordDeletedMeanwhileIsNotSaved) {
     f.Exec(QStringLiteral("delete from %1").arg(c.table));
     f.Exec("delete from TBuyLinker");
     EXPECT_FALSE(c.save(editor.get())) << c.name;
-    EXPECT_EQ(p.LastText(), QString::fromUtf8(c.saveMessage) + u'\n' + kRecordGone) << c.name;
+    EXPECT_EQ(p.LastText(), QString::fromUtf8(kRecordGone)) << c.name;
     EXPECT_EQ(f.Value(QStringLiteral("select count(*) from %1").arg(c.table)), "0") << c.name;
     EXPECT_EQ(f.Value("select count(*) from TBuyLinker"), "0") << c.name;
   }

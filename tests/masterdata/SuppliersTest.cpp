@@ -127,7 +127,7 @@ TEST(SupplierClassCodes, AddedClassesAreCutTo30Characters) {
   EXPECT_EQ(f.Value("select ParTypeCode||'|'||nLeveal from TProviderClass where "
                     "TypeCode='00010001'"),
             "0001|1");
-  ASSERT_TRUE(SupplierStore(f.Dm()).RenameClass("0001", QString(40, u'名')));
+  ASSERT_TRUE(SupplierStore(f.Dm()).RenameClass("0001", QString(30, u'类'), QString(40, u'名')));
   EXPECT_EQ(f.Value("select TypeName from TProviderClass where TypeCode='0001'"),
             QString(30, u'名'));
 }

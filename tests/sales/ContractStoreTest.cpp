@@ -187,6 +187,36 @@ TEST_F(ContractStoreTest, BillNumberIsSettledInsideTheSave) {
   EXPECT_EQ(d.header.billId, "C202612140002");
 }
 
+// Another seat booked the last sub-position since the editor checked: the
+// save puts it to the user instead of booking the board twice.
+TEST_F(ContractStoreTest, ABookingSavedMeanwhileIsPutToTheUser) {
+  const int board = Board("A1"), free = Board("A2");
+  const int accepted = Book(board, Day(2), Day(3), 1, "XA");
+  ContractContent c = Content({free, board});
+  c.acceptedConflicts.insert({board, accepted});
+  const int meanwhile = Book(board, Day(20), Day(40), 1, "XB");
+
+  auto r = store.Save(&c, App().para.billNumberTemplate);
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(r.conflicts.size(), 1u);
+  EXPECT_EQ(r.conflicts[0].billboardId, board);
+  EXPECT_EQ(r.conflicts[0].code, "A1");
+  EXPECT_EQ(r.conflicts[0].result.ListText(),
+            "合同：XA 合同期间 2026-12-16~2026-12-17\n合同：XB 合同期间 2027-01-03~2027-01-23\n");
+  EXPECT_EQ(c.header.id, -1);
+  EXPECT_EQ(Value("select count(*) from TContract"), "2");
+
+  c.acceptedConflicts.insert({board, meanwhile});
+  r = store.Save(&c, App().para.billNumberTemplate);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(Value("select count(*) from TContractDetail where MainID = ?", {c.header.id}), "2");
+
+  // A writer that planned the occupancy itself saves over any booking.
+  ContractContent planned = Content({board});
+  planned.overbookingAccepted = true;
+  EXPECT_TRUE(store.Save(&planned, App().para.billNumberTemplate).ok);
+}
+
 TEST_F(ContractStoreTest, LatestContractOfABoardIsItsNewestLine) {
   const int board = Board("A1"), never = Board("A2");
   Book(board, Day(-100), Day(-50));

@@ -112,6 +112,11 @@ QString NewContractBillID() {
   return NextContractBillID(*dm, App().para.billNumberTemplate, Dates::CurrentDate());
 }
 
+bool HoldNumbering(Database& db, QString* error) {
+  QSqlQuery q(db.Connection());
+  return RunQuery(q, QStringLiteral("select 1 from TPara") + Sql::LockRows(), {}, error);
+}
+
 QDate DatabaseDay(Database& db) {
   QSqlQuery q(db.Connection());
   if (!q.exec(QStringLiteral("select ") + Sql::NowFn()) || !q.next()) return {};

@@ -42,6 +42,13 @@ QString NewLeaseBillID(QWidget* parent = nullptr);            // "L", TLoan, loc
 QString NewLeasePaymentBillID(QWidget* parent = nullptr);     // "P", TLoanFK, database date
 QString NewProductionOrderBillID(QWidget* parent = nullptr);  // "P", TContract, local date
 
+// Inside a saving transaction, before a number is checked or taken: holds
+// the numbering until the transaction ends, so that two seats never settle
+// on the same number (the parameter row stays locked on engines with row
+// locks; SQLite's write transaction holds the whole file already). False with
+// the database's text on a read error.
+bool HoldNumbering(Database& db, QString* error = nullptr);
+
 // The next daily number of table for letter on day, read on db without a
 // message; run inside the saving transaction it is the number the record
 // keeps. Empty when the day is invalid or the numbers cannot be read.
