@@ -1,8 +1,8 @@
 // Contract editing on the large company (20,000 billboards, about 400,000
 // contract lines; see BenchCompany.h): the booking-conflict check of a whole
 // contract as saving runs it, adding a class of 2,000 billboards with its
-// check and totals, and opening a contract of 100 lines in the editor. Each
-// figure stands next to a bare read of the same rows.
+// check and totals, opening a contract of 100 lines in the editor and saving
+// it again. Each figure stands next to a bare read of the same rows.
 //
 // The class and the 100-line contract are made inside a transaction that is
 // rolled back at the end, so the shared company stays as generated.
@@ -20,6 +20,7 @@
 #include "common/ui/Prompter.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
+#include "datastore/RecordStamp.h"
 #include "datastore/RowReader.h"
 #include "sales/ContractEditor.h"
 #include "sales/ContractEditorLogic.h"
@@ -235,6 +236,43 @@ void BareScanContractOf100Lines(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 BENCHMARK(BareScanContractOf100Lines)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- saving
+
+// Saving the 100-line contract again after a change of its remarks, as the
+// editor's save runs it: the check that no other seat changed it, the booking
+// conflicts checked again, the writes and the new stamp. Each save is a
+// savepoint of the benchmark's transaction.
+void SaveContractOf100Lines(benchmark::State& state) {
+  ContractContent c;
+  ContractStore store(*g_dm);
+  if (store.Read(g_contract, &c.header) != ReadResult::Found ||
+      !store.ReadLines(g_contract, &c.lines) || !store.ReadSchedule(g_contract, &c.schedule) ||
+      !store.ReadAttachments(g_contract, &c.attachments)) {
+    state.SkipWithError("not read");
+    return;
+  }
+  // The user's answers to the conflict question, given once.
+  ContractStore::SaveResult r = store.Save(&c, QStringLiteral("C[YYYY][MM][DD][IIII]"));
+  for (const auto& conflict : r.conflicts)
+    for (const auto& b : conflict.result.conflicts)
+      c.acceptedConflicts.insert({conflict.billboardId, b.contractId});
+  for (auto _ : state) {
+    c.header.remarks = QString::number(state.iterations());
+    r = store.Save(&c, QStringLiteral("C[YYYY][MM][DD][IIII]"));
+    if (!r.ok) state.SkipWithError(qPrintable(r.error));
+  }
+  state.counters["accepted"] = static_cast<double>(c.acceptedConflicts.size());
+}
+BENCHMARK(SaveContractOf100Lines)->Unit(benchmark::kMillisecond);
+
+// One stamp of the contract's rows (header, 100 lines, schedule,
+// attachments): a save takes two, opening one.
+void StampContractOf100Lines(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RecordStamp::Take(*g_dm, ContractStore::StampRows(), g_contract));
+}
+BENCHMARK(StampContractOf100Lines)->Unit(benchmark::kMillisecond);
 
 // What opening spends on the three suggestion lists of the header.
 void EditorSuggestionLists(benchmark::State& state) {

@@ -179,12 +179,13 @@ QString ListFilterText(const LeaseStore::ListFilter& f, QVariantList* values) {
 // ---------------------------------------------------------------- reads
 
 const RecordRows& LeaseStore::Rows() {
-  // The finished state follows the payments; the editor never writes it.
+  // The finished state and the paid instalments follow the payments; the
+  // editor writes neither.
   static const RecordRows rows{QStringLiteral("TLoan"),
                                QStringLiteral("ID"),
                                {{QStringLiteral("TLoanDetailGGP"), QStringLiteral("MainID")},
                                 {QStringLiteral("TLoanDetailZF"), QStringLiteral("MainID")}},
-                               {QStringLiteral("FinStu")}};
+                               {QStringLiteral("FinStu"), QStringLiteral("DealStu")}};
   return rows;
 }
 

@@ -391,7 +391,9 @@ TEST_F(RepairEditorTest, ReadAndWriteErrorsAreReported) {
   w.memRepairContent->setPlainText("更换灯管");
   f.Exec("drop table TXZDetail");
   EXPECT_FALSE(w.SaveData());
-  EXPECT_EQ(prompter.LastText(), "存储数据发生错误！");
+  // The system's message, then the cause.
+  EXPECT_TRUE(prompter.LastText().startsWith("存储数据发生错误！\n"))
+      << prompter.LastText().toStdString();
   EXPECT_TRUE(w.IsCancel);
 }
 

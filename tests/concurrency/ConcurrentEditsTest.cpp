@@ -236,7 +236,9 @@ const StoreCase kCases[] = {
      },
      "update TLoanDetailGGP set Price = 600 where MainID = ?",
      "select count(*) from TLoanDetailGGP where MainID = ? and Price = 600",
-     "delete from TLoan where ID = ?", "update TLoan set FinStu = 1 where ID = ?"},
+     "delete from TLoan where ID = ?",
+     // The payments window marked its instalment paid.
+     "update TLoanDetailZF set DealStu = 1 where MainID = ?"},
     {"LeasePayment",
      [](TempAppFolder& f) {
        AddLease(f);
