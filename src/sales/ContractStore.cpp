@@ -288,8 +288,10 @@ ContractStore::DeleteOutcome ContractStore::Delete(int id, QString* error) {
 }
 
 const RecordRows& ContractStore::StampRows() {
-  // Receipts finish a contract, the up-picture reminder marks it and the
-  // costs window keeps its costs in the row: an edit writes none of them.
+  // Receipts finish a contract, the up-picture reminder marks it, the costs
+  // window keeps its costs in the row and a billboard's new name reaches its
+  // lines: an edit writes none of them (a line it changes takes the name the
+  // editor shows).
   static const RecordRows rows{
       QStringLiteral("TContract"),
       QStringLiteral("ID"),
@@ -299,7 +301,8 @@ const RecordRows& ContractStore::StampRows() {
       {QStringLiteral("FinStu"), QStringLiteral("SHHintBZ"), QStringLiteral("CBGGZJ"),
        QStringLiteral("CBHMZZ"), QStringLiteral("CBYWF"), QStringLiteral("CBYJJT"),
        QStringLiteral("CBJTF"), QStringLiteral("CBSK"), QStringLiteral("CBOther"),
-       QStringLiteral("CBTotal"), QStringLiteral("CBDesp"), QStringLiteral("ML")}};
+       QStringLiteral("CBTotal"), QStringLiteral("CBDesp"), QStringLiteral("ML"),
+       QStringLiteral("GGPNameNew")}};
   return rows;
 }
 

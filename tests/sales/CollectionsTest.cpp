@@ -5,6 +5,7 @@
 #include "ContractFixture.h"
 #include "common/reports/Report.h"
 #include "common/ui/UiRoutines.h"
+#include "datastore/RowWriter.h"
 #include "sales/CollectionAgreement.h"
 #include "sales/CollectionStore.h"
 #include "sales/ContractStore.h"
@@ -208,7 +209,7 @@ TEST_F(CollectionsTest, AgreementWritesOnlyOnSaveAndRefusesAContractDeletedMeanw
 
   f.Exec("delete from TContract");
   EXPECT_FALSE(a.Save(nullptr));
-  EXPECT_TRUE(prompter.LastText().startsWith("存储数据库发生错误！"));
+  EXPECT_EQ(prompter.LastText(), QString::fromUtf8(kRecordGone));
 }
 
 }  // namespace

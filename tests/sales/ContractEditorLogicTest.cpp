@@ -714,7 +714,8 @@ TEST_F(ContractEditorLogicTest, AFailedSaveLeavesNothingAndCanBeRepeated) {
          QString::number(b) + " begin select raise(abort, 'refused'); end");
   prompter.Clear();
   EXPECT_FALSE(logic.Save(nullptr));
-  EXPECT_EQ(prompter.LastText(), "存储数据库发生错误！");
+  EXPECT_TRUE(prompter.LastText().startsWith("存储数据库发生错误！\n"));
+  EXPECT_TRUE(prompter.LastText().contains("refused"));
   EXPECT_EQ(Count("TContract"), 0);
   EXPECT_EQ(Count("TContractDetail"), 0);
   EXPECT_TRUE(logic.IsNew());

@@ -68,11 +68,10 @@ TEST_F(ContractStoreTest, SavesHeaderLinesScheduleAndAttachmentsTogether) {
 }
 
 TEST_F(ContractStoreTest, QuarterFollowsTheSigningMonth) {
-  const int board = Board("A1");
   const int months[] = {1, 2, 3, 4, 9, 12};
   const char* quarters[] = {"01", "01", "01", "02", "03", "04"};
   for (int i = 0; i < 6; ++i) {
-    ContractContent c = Content({board});
+    ContractContent c = Content({Board(QStringLiteral("A%1").arg(i))});
     c.header.billId.clear();
     c.header.signedAt = Dates::FromDate(QDate(2026, months[i], 15));
     ASSERT_TRUE(store.Save(&c, App().para.billNumberTemplate).ok);
@@ -172,7 +171,7 @@ TEST_F(ContractStoreTest, BillNumberIsSettledInsideTheSave) {
 
   // Never empty, also with a template that has no counter, and bound: an
   // apostrophe breaks nothing.
-  ContractContent d = Content({board});
+  ContractContent d = Content({Board("A2")});
   d.header.billId.clear();
   r = store.Save(&d, QStringLiteral("HT'[YYYY]"));
   ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -180,7 +179,7 @@ TEST_F(ContractStoreTest, BillNumberIsSettledInsideTheSave) {
 
   // A stored contract keeps its number, which receipts point at.
   f.Exec("update TContract set BillID = 'C202612140002' where ID = ?", {d.header.id});
-  d.header.billId = QStringLiteral("C202612140002");
+  ASSERT_EQ(store.Read(d.header.id, &d.header), ReadResult::Found);
   r = store.Save(&d, App().para.billNumberTemplate);
   ASSERT_TRUE(r.ok);
   EXPECT_FALSE(r.renumbered);
@@ -232,9 +231,8 @@ TEST_F(ContractStoreTest, LatestContractOfABoardIsItsNewestLine) {
 }
 
 TEST_F(ContractStoreTest, SuggestionsAreTheDistinctStoredValues) {
-  const int board = Board("A1");
   for (const char* place : {"档案室", " ", "", "财务室", "档案室"}) {
-    ContractContent c = Content({board});
+    ContractContent c = Content({Board(QString::fromUtf8(place) + u'A')});
     c.header.billId.clear();
     c.header.storedAt = QString::fromUtf8(place);
     ASSERT_TRUE(store.Save(&c, App().para.billNumberTemplate).ok);
