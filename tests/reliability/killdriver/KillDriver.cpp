@@ -185,6 +185,9 @@ class Driver {
     c.header.receivable = c.header.total = total;
     c.header.remarks = Marker({{"lines", static_cast<int>(c.lines.size())},
                                {"schedule", static_cast<int>(c.schedule.size())}});
+    // Every contract books the same board, which soon leaves no room: the
+    // user accepts the overbooking, as the editor asks them to.
+    c.overbookingAccepted = true;
     const ContractStore::SaveResult saved = store.Save(&c, kTemplate);
     if (!saved.ok) return Failed("contract", saved.error);
     lastContract_ = c.header.id;
