@@ -5,6 +5,11 @@ qt_add_resources(korvan_map map_page
   PREFIX /map/page
   BASE ${CMAKE_CURRENT_LIST_DIR}/page
   FILES ${CMAKE_CURRENT_LIST_DIR}/page/map.html ${CMAKE_CURRENT_LIST_DIR}/page/map.js)
+# China's province outlines, drawn when no tile server answers (data/outline).
+qt_add_resources(korvan_map map_outline
+  PREFIX /map/page
+  BASE ${PROJECT_SOURCE_DIR}/data/outline
+  FILES ${PROJECT_SOURCE_DIR}/data/outline/china-provinces.js)
 qt_add_resources(korvan_map map_leaflet
   PREFIX /map/leaflet
   BASE ${_leaflet}

@@ -206,8 +206,9 @@ TEST_F(MapPageTest, MarkersStatesClicksAndCaptions) {
           .toInt(),
       0);
 
-  // The tiles came from the tile server.
+  // The tiles came from the tile server; no outline is drawn over them.
   EXPECT_FALSE(tiles.Requests().isEmpty());
+  EXPECT_FALSE(Evaluate(view.Web(), "!!outline && map.hasLayer(outline)").toBool());
 
   // A resize keeps the page: no reload, the markers stay.
   Evaluate(view.Web(), "window.keptAcrossResize = 1; true");
@@ -224,7 +225,8 @@ TEST_F(MapPageTest, MarkersStatesClicksAndCaptions) {
   }
 }
 
-// Without any tile server the markers are still drawn and clickable.
+// Without any tile server the markers are still drawn and clickable, on the
+// outlines of China's provinces.
 TEST_F(MapPageTest, MarkersWithoutTiles) {
   const int id = Marked("A", 120.15, 30.27, "文三路");
   MapStart start;
@@ -244,6 +246,31 @@ TEST_F(MapPageTest, MarkersWithoutTiles) {
   ASSERT_TRUE(shown.wait(10000));
   EXPECT_TRUE(view.HasMarker(id));
   EXPECT_EQ(Evaluate(view.Web(), "board.hit(300, 200)").toInt(), 0);
+
+  QTRY_VERIFY_WITH_TIMEOUT(Evaluate(view.Web(), "!!outline && map.hasLayer(outline)").toBool(),
+                           10000);
+  // The decoded outlines stand where the provinces are.
+  const QString contains = QStringLiteral(
+      "(function(){var p = outline.getLayers().find(l => l.feature.properties.name === '%1');"
+      "return !!p && p.getBounds().contains([%2, %3]);})()");
+  const struct {
+    const char* province;
+    double lat, lon;
+    bool inside;
+  } places[] = {
+      {"浙江", 30.27, 120.15, true},   // 杭州
+      {"新疆", 43.83, 87.62, true},    // 乌鲁木齐
+      {"海南", 20.04, 110.34, true},   // 海口
+      {"浙江", 39.90, 116.40, false},  // 北京
+  };
+  for (const auto& p : places)
+    EXPECT_EQ(
+        Evaluate(
+            view.Web(),
+            contains.arg(QString::fromUtf8(p.province)).arg(p.lat, 0, 'f', 2).arg(p.lon, 0, 'f', 2))
+            .toBool(),
+        p.inside)
+        << p.province << ' ' << p.lat << ',' << p.lon;
 }
 
 // Colours are stored as Windows values (0x00BBGGRR); the page takes #rrggbb.

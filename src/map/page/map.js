@@ -10,6 +10,7 @@ var tip = null;
 var crossH = null, crossV = null;
 var home = null;  // the start view, where the pan control's reset goes
 var panControl = null;
+var outline = null;  // the province outlines, on the map while no tile answers
 // How captions look (the program's MapVer and label colours).
 var look = {classic: false, labelText: '#000000', labelBack: '#ffffff'};
 
@@ -222,6 +223,46 @@ function pan() {
   return control;
 }
 
+// One ring of the outline data: pairs of characters, each a zigzag-coded
+// step from the previous point in 1/1024 degree, starting at the offset.
+function decodeRing(text, offset) {
+  var ring = [];
+  var x = offset[0], y = offset[1];
+  for (var i = 0; i + 1 < text.length; i += 2) {
+    var dx = text.charCodeAt(i) - 64, dy = text.charCodeAt(i + 1) - 64;
+    x += (dx >> 1) ^ -(dx & 1);
+    y += (dy >> 1) ^ -(dy & 1);
+    ring.push([x / 1024, y / 1024]);
+  }
+  return ring;
+}
+
+function outlineLayer() {
+  var features = kChinaOutline.features.map(function (f) {
+    var g = f.geometry;
+    var rings = function (list, offsets) {
+      return list.map(function (r, i) { return decodeRing(r, offsets[i]); });
+    };
+    var coordinates = g.type === 'Polygon'
+        ? rings(g.coordinates, g.encodeOffsets)
+        : g.coordinates.map(function (p, j) { return rings(p, g.encodeOffsets[j]); });
+    return {type: 'Feature', properties: f.properties,
+            geometry: {type: g.type, coordinates: coordinates}};
+  });
+  map.createPane('outline').style.zIndex = 250;  // above tiles, under markers
+  return L.geoJSON({type: 'FeatureCollection', features: features},
+                   {pane: 'outline', interactive: false,
+                    style: {color: '#9aa5b1', weight: 1, fillColor: '#fbfaf5', fillOpacity: 1}});
+}
+
+// Without an answering tile server the markers stand on China's provinces.
+function showOutline(on) {
+  if (typeof kChinaOutline === 'undefined') return;
+  if (on && !outline) outline = outlineLayer();
+  if (!outline) return;
+  if (on) outline.addTo(map); else outline.remove();
+}
+
 // Only well-formed colours reach the style sheet.
 function colour(value, fallback) {
   return /^#[0-9a-fA-F]{6}$/.test(value) ? value : fallback;
@@ -267,7 +308,15 @@ function configure(config) {
             .setView([config.lat, config.lon], config.zoom);
   if (config.tileUrl) {
     var tiles = L.tileLayer(config.tileUrl, {maxZoom: 19});
+    var answered = false;
+    tiles.on('tileload', function () {
+      answered = true;
+      showOutline(false);
+    });
+    tiles.on('tileerror', function () { if (!answered) showOutline(true); });
     tiles.addTo(map);
+  } else {
+    showOutline(true);
   }
   // The attribution as plain text (Leaflet would take it as HTML).
   if (config.attribution) {
