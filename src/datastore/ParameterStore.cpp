@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include "datastore/Database.h"
+#include "datastore/RecordStamp.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
+#include "datastore/Transaction.h"
 
 bool ParameterStore::Load(Parameters* values, bool* exists, QString* error) const {
   QSqlQuery q(db_.Connection());
@@ -18,7 +20,10 @@ bool ParameterStore::Load(Parameters* values, bool* exists, QString* error) cons
   return true;
 }
 
-bool ParameterStore::SaveSettings(const Parameters& v, QString* error) {
+namespace {
+
+// The columns the parameter window edits.
+ColumnValues SettingsRow(const Parameters& v) {
   ColumnValues row;
   row.SetText(QStringLiteral("EntName"), v.companyName)
       .SetText(QStringLiteral("EntAddress"), v.companyAddress)
@@ -36,7 +41,37 @@ bool ParameterStore::SaveSettings(const Parameters& v, QString* error) {
       .Set(QStringLiteral("MapVer"), v.mapVersion)
       .Set(QStringLiteral("BZFontColor"), v.mapLabelTextColor)
       .Set(QStringLiteral("BZBackColor"), v.mapLabelBackColor);
-  return Write(row, error);
+  return row;
+}
+
+}  // namespace
+
+bool ParameterStore::SaveSettings(const Parameters& v, QString* error, const Parameters* asRead) {
+  Transaction t(db_);
+  if (!t.Started()) {
+    if (error) *error = t.Error();
+    return false;
+  }
+  if (asRead) {
+    // Held until the commit where the engine has row locks.
+    QSqlQuery lock(db_.Connection());
+    if (!RunQuery(lock, QStringLiteral("select 1 from TPara") + Sql::LockRows(), {}, error))
+      return false;
+    Parameters stored;
+    if (!Load(&stored, nullptr, error)) return false;
+    // Only what the window edits counts: the backup date, the password and
+    // the intention levels are changed elsewhere.
+    if (SettingsRow(stored).Values() != SettingsRow(*asRead).Values()) {
+      if (error) *error = QString::fromUtf8(kRecordChanged);
+      return false;
+    }
+  }
+  if (!Write(SettingsRow(v), error)) return false;
+  if (!t.Commit()) {
+    if (error) *error = t.Error();
+    return false;
+  }
+  return true;
 }
 
 bool ParameterStore::ReadLoginPassword(QString* stored, QString* error) const {

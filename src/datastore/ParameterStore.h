@@ -17,8 +17,11 @@ class ParameterStore {
   // table without a row leaves *values at the defaults and *exists false.
   bool Load(Parameters* values, bool* exists = nullptr, QString* error = nullptr) const;
   // Writes what the parameter window edits: company, titles, the contract
-  // template, the look-ahead days and the map settings.
-  bool SaveSettings(const Parameters& values, QString* error = nullptr);
+  // template, the look-ahead days and the map settings. With asRead (the row
+  // as the window read it), settings another user saved since then fail with
+  // kRecordChanged and nothing is written.
+  bool SaveSettings(const Parameters& values, QString* error = nullptr,
+                    const Parameters* asRead = nullptr);
   // The stored login password (a hash, or an older clear value).
   bool ReadLoginPassword(QString* stored, QString* error = nullptr) const;
   bool SetLoginPassword(const QString& stored, QString* error = nullptr);

@@ -91,6 +91,13 @@ double ContractCosts::Total() const {
          100.0;
 }
 
+bool ContractCosts::SameAs(const ContractCosts& o) const {
+  return ToCents(rent) == ToCents(o.rent) && ToCents(pictures) == ToCents(o.pictures) &&
+         ToCents(business) == ToCents(o.business) && ToCents(commission) == ToCents(o.commission) &&
+         ToCents(transport) == ToCents(o.transport) && ToCents(taxes) == ToCents(o.taxes) &&
+         ToCents(other) == ToCents(o.other) && remarks == o.remarks;
+}
+
 bool RecomputeFinished(Database& db, const QString& contractBillId, QString* error) {
   if (contractBillId.trimmed().isEmpty()) return true;
   long long total = 0, received = 0;
@@ -506,7 +513,36 @@ bool CollectionStore::SaveAgreement(int contractId, RecordStamp* stamp,
   return true;
 }
 
-bool CollectionStore::SaveCosts(int contractId, const ContractCosts& c, QString* error) {
+bool CollectionStore::SaveCosts(int contractId, const ContractCosts& c, QString* error,
+                                const ContractCosts* asRead) {
+  Transaction t(db_);
+  if (!t.Started()) {
+    if (error) *error = t.Error();
+    return false;
+  }
+  // Held until the commit where the engine has row locks, so that another
+  // seat's save cannot slip between this read and the write.
+  QSqlQuery lock(db_.Connection());
+  if (!RunQuery(lock, QStringLiteral("select ID from TContract where ID = ?") + Sql::LockRows(),
+                {contractId}, error))
+    return false;
+  // Only the cost columns count: receipts and the contract's editor change
+  // the rest of the row without touching them.
+  ContractCosts stored;
+  switch (ReadCosts(contractId, &stored)) {
+    case ReadResult::Found:
+      break;
+    case ReadResult::NotFound:
+      if (error) *error = QString::fromUtf8(kRecordGone);
+      return false;
+    case ReadResult::ReadError:
+      if (error) *error = QStringLiteral("读取数据发生错误！");
+      return false;
+  }
+  if (asRead && !stored.SameAs(*asRead)) {
+    if (error) *error = QString::fromUtf8(kRecordChanged);
+    return false;
+  }
   ColumnValues v;
   v.SetText(QStringLiteral("CBDesp"), c.remarks)
       .Set(QStringLiteral("CBGGZJ"), c.rent)
@@ -517,5 +553,10 @@ bool CollectionStore::SaveCosts(int contractId, const ContractCosts& c, QString*
       .Set(QStringLiteral("CBSK"), c.taxes)
       .Set(QStringLiteral("CBOther"), c.other)
       .Set(QStringLiteral("CBTotal"), c.Total());
-  return UpdateRow(db_, QStringLiteral("TContract"), contractId, v, error);
+  if (!UpdateRow(db_, QStringLiteral("TContract"), contractId, v, error)) return false;
+  if (!t.Commit()) {
+    if (error) *error = t.Error();
+    return false;
+  }
+  return true;
 }

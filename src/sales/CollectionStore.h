@@ -42,6 +42,8 @@ struct ContractCosts {
   double other = 0;       // CBOther
   QString remarks;        // CBDesp
   double Total() const;   // CBTotal: the seven summed in cents
+  // The seven amounts (in cents) and the remarks are the same.
+  bool SameAs(const ContractCosts& other) const;
 };
 
 struct TrackingFilter {
@@ -124,8 +126,11 @@ class CollectionStore {
                      QList<int>* removed, QString* error = nullptr);
 
   // Writes the cost columns (and only those) of the contract; a contract
-  // deleted meanwhile fails with kRecordGone.
-  bool SaveCosts(int contractId, const ContractCosts& costs, QString* error = nullptr);
+  // deleted meanwhile fails with kRecordGone. With asRead (the costs as the
+  // editor read them), costs another user changed since then fail with
+  // kRecordChanged and nothing is written.
+  bool SaveCosts(int contractId, const ContractCosts& costs, QString* error = nullptr,
+                 const ContractCosts* asRead = nullptr);
 
  private:
   static const RecordRows& ReceiptRows();

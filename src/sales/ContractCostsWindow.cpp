@@ -9,6 +9,7 @@
 
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "common/ui/WindowOpener.h"
 #include "datastore/Database.h"
@@ -137,6 +138,7 @@ bool ContractCostEditor::ReadyData() {
     ShowError(this, QStringLiteral("读取数据发生错误！"));
     return false;
   }
+  asRead_ = c;
   editBillId->setText(c.billId);
   SetMaskedNumber(editRent, c.rent);
   SetMaskedNumber(editPictures, c.pictures);
@@ -170,8 +172,8 @@ void ContractCostEditor::ShowTotal() {
 
 bool ContractCostEditor::SaveData() {
   QString error;
-  if (!CollectionStore(*Db()).SaveCosts(SelID, Costs(), &error)) {
-    ShowError(this, QStringLiteral("存储数据库发生错误！\n") + error);
+  if (!CollectionStore(*Db()).SaveCosts(SelID, Costs(), &error, &asRead_)) {
+    ShowSaveFailure(this, QStringLiteral("存储数据库发生错误！"), error);
     return false;
   }
   IsCancel = false;

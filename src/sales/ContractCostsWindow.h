@@ -50,6 +50,8 @@ class ContractCostEditor : public QDialog {
  private:
   QList<QLineEdit*> CostFields() const;
   void ShowTotal();
+
+  ContractCosts asRead_;  // saving checks nobody changed them meanwhile
 };
 
 bool EditContractCosts(QWidget* parent, int contractId);

@@ -14,6 +14,7 @@
 
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 #include "datastore/ParameterStore.h"
@@ -152,6 +153,7 @@ bool ParametersWindow::ReadyData() {
     ShowError(this, QStringLiteral("读取数据发生错误！"));
     return false;
   }
+  asRead_ = v;
   EditEntName->setText(v.companyName);
   EditEntAddress->setText(v.companyAddress);
   EditEntTele->setText(v.companyPhone);
@@ -194,11 +196,11 @@ Parameters ParametersWindow::Values() const {
 
 bool ParametersWindow::SaveData() {
   QString error;
-  if (!Db() || !ParameterStore(*Db()).SaveSettings(Values(), &error)) {
-    ShowError(this,
-              QStringLiteral("存储数据发生错误！") + (error.isEmpty() ? QString() : u'\n' + error));
+  if (!Db() || !ParameterStore(*Db()).SaveSettings(Values(), &error, &asRead_)) {
+    ShowSaveFailure(this, QStringLiteral("存储数据发生错误！"), error);
     return false;
   }
+  asRead_ = Values();
   return true;
 }
 

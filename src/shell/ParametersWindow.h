@@ -42,4 +42,6 @@ class ParametersWindow : public QDialog {
 
  private:
   void ShowColor(QLineEdit* box, int winColor);
+
+  Parameters asRead_;  // saving checks nobody saved other settings meanwhile
 };

@@ -157,6 +157,22 @@ TEST_F(TrackingAndCostsTest, CostsWriteOnlyTheirColumnsAndNeverRecreateAContract
   EXPECT_DOUBLE_EQ(ml().toDouble(), 8999.70);
   EXPECT_EQ(Value("select Desp || '/' || Total from TContract"), "备注/10000.0");
 
+  // Another seat sets the costs while this editor is open: saving tells the
+  // user and keeps the other seat's figures; receipts changing the rest of
+  // the contract's row are no conflict.
+  ContractCostEditor open;
+  open.SelID = id;
+  ASSERT_TRUE(open.ReadyData());
+  f.Exec("update TContract set FinStu = 1");
+  ContractCosts other;
+  ASSERT_EQ(CollectionStore(f.Dm()).ReadCosts(id, &other), ReadResult::Found);
+  other.commission = 55;
+  ASSERT_TRUE(CollectionStore(f.Dm()).SaveCosts(id, other));
+  SetMaskedNumber(open.editRent, 1);
+  EXPECT_FALSE(open.SaveData());
+  EXPECT_EQ(prompter.LastText(), QString::fromUtf8(kRecordChanged));
+  EXPECT_EQ(Value("select CBYJJT || '/' || CBGGZJ from TContract"), "55.0/1000.1");
+
   ContractCosts cleared;
   ASSERT_TRUE(CollectionStore(f.Dm()).SaveCosts(id, cleared));
   EXPECT_DOUBLE_EQ(ml().toDouble(), 10000);

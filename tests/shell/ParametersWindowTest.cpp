@@ -11,6 +11,7 @@
 
 #include "common/AppState.h"
 #include "datastore/ParameterStore.h"
+#include "datastore/RecordStamp.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/ParametersWindow.h"
@@ -169,6 +170,25 @@ TEST(ParametersWindowTest, MissingRowIsCreatedBySaving) {
   EXPECT_EQ(f.Value("select SysTitle||BZBackColor from TPara"), "新系统16777215");
   ASSERT_TRUE(w.SaveData());  // a second save updates the row it made
   EXPECT_EQ(f.Value("select count(*) from TPara"), "1");
+}
+
+// Two seats with the window open: the second save is told of the first and
+// keeps it; what other windows store in the row is no conflict.
+TEST(ParametersWindowTest, SettingsSavedByAnotherSeatAreNotOverwritten) {
+  TempAppFolder f;
+  ScriptedPrompter p;
+  ParametersWindow mine, theirs;
+  ASSERT_TRUE(mine.ReadyData());
+  ASSERT_TRUE(theirs.ReadyData());
+  f.Exec("update TPara set LastBakDate = 46000, YXClass = 'A'");
+  theirs.EditEntName->setText("乙公司");
+  ASSERT_TRUE(theirs.SaveData());
+  ASSERT_TRUE(theirs.SaveData());  // its own save is no conflict either
+  mine.EditSysTitle->setText("我的标题");
+  EXPECT_FALSE(mine.SaveData());
+  EXPECT_EQ(p.LastText(), QString::fromUtf8(kRecordChanged));
+  EXPECT_EQ(f.Value("select EntName||'|'||SysTitle from TPara"),
+            "乙公司|" + QString::fromUtf8(Parameters::kDefaultTitle));
 }
 
 TEST(ParametersWindowTest, ReadAndWriteErrors) {
