@@ -23,7 +23,11 @@ fi
 
 CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-ninja -C "$build" -j "${KORVAN_BUILD_JOBS:-$(nproc)}" "${targets[@]}" > /dev/null
+if ! ninja -C "$build" -j "${KORVAN_BUILD_JOBS:-$(nproc)}" "${targets[@]}" > "$build/build.log" 2>&1; then
+  grep -E -A3 "error|FAILED" "$build/build.log" | head -n 40 || tail -n 40 "$build/build.log"
+  echo "the fuzz targets did not build (see $build/build.log)" >&2
+  exit 1
+fi
 
 export QT_QPA_PLATFORM=offscreen
 # Qt and the other libraries are not instrumented: leaks they keep for the
