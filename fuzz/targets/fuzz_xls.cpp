@@ -1,19 +1,6 @@
-// Workbooks the imports read: every sheet of whatever the file turns out to be.
-#include "FuzzInput.h"
-#include "import/Spreadsheet.h"
+// The .xls reader.
+#include "FuzzWorkbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput::StartQt();
-  const QString path = FuzzInput::WriteFile(QStringLiteral("input.xls"), data, size);
-  QString error;
-  std::unique_ptr<Workbook> book = OpenWorkbook(path, &error);
-  if (!book) return 0;
-  const QStringList sheets = book->SheetNames();
-  for (int i = 0; i < sheets.size(); ++i) {
-    SheetData sheet;
-    if (!book->ReadSheet(i, &sheet, &error)) continue;
-    for (size_t r = 0; r < sheet.rows.size(); ++r)
-      for (int c = 0; c < sheet.headings.size(); ++c) (void)sheet.At(r, c).Text();
-  }
-  return 0;
+  return FuzzInput::ReadWorkbook(QStringLiteral("input.xls"), data, size);
 }
