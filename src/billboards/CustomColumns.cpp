@@ -11,6 +11,7 @@
 #include "datastore/AppFolder.h"
 #include "datastore/Database.h"
 #include "datastore/RowWriter.h"
+#include "datastore/SqlEngine.h"
 
 int CustomColumn::Width() const {
   bool ok = false;
@@ -35,7 +36,8 @@ CustomColumns CustomColumns::Current() {
 CustomColumns CustomColumnStore::Load() const {
   CustomColumns out;
   QSqlQuery q(db_.Connection());
-  if (!RunQuery(q, QStringLiteral("select * from TSelfDataField order by rowid")) || !q.next())
+  if (!RunQuery(q, QStringLiteral("select * from TSelfDataField order by ") + Sql::RowIdColumn()) ||
+      !q.next())
     return out;
   out.found = true;
   const QSqlRecord r = q.record();
@@ -71,9 +73,9 @@ bool CustomColumnStore::Save(CustomColumns* columns, QString* error) {
       sets << column + QStringLiteral("=?");
       values << value;
     }
-    if (!db_.Execute(QStringLiteral("update TSelfDataField set %1 where rowid=(select min(rowid) "
+    if (!db_.Execute(QStringLiteral("update TSelfDataField set %1 where %2=(select min(%2) "
                                     "from TSelfDataField)")
-                         .arg(sets.join(u',')),
+                         .arg(sets.join(u','), Sql::RowIdColumn()),
                      values, error))
       return false;
   } else if (!InsertRow(db_, QStringLiteral("TSelfDataField"), row, nullptr, error)) {

@@ -10,6 +10,7 @@
 #include "datastore/Dates.h"
 #include "datastore/RowReader.h"
 #include "datastore/SqlDialect.h"
+#include "datastore/SqlEngine.h"
 
 namespace Occupancy {
 namespace {
@@ -21,7 +22,7 @@ const char* const kContractColumns = ", c.ID, c.BillID";
 const char* const kLinesFrom = " from TContract c inner join TContractDetail d on d.MainID = c.ID ";
 
 bool Prepare(QSqlQuery& q, const QString& sql, QString* error) {
-  q.setForwardOnly(true);
+  Sql::ReadForwardOnly(q);
   if (q.prepare(sql)) return true;
   if (error) *error = q.lastError().text();
   return false;

@@ -12,14 +12,25 @@
 
 #include "datastore/AppFolder.h"
 #include "datastore/Schema.h"
+#include "datastore/ServerDatabase.h"
 #include "datastore/SqlDialect.h"
+#include "datastore/SqlEngine.h"
 
 namespace {
 
 Database* g_current = nullptr;
 std::atomic<int> g_serial{0};
+// Every data module, told when tests pin the clock.
+QList<Database*> g_instances;
+
+bool OnServer(const QSqlDatabase& db) { return Sql::EngineOf(db) == Sql::Engine::Postgres; }
 
 }  // namespace
+
+void Sql::SendClockOverrideToServers() {
+  for (Database* dm : g_instances)
+    if (dm->IsOpen() && OnServer(dm->Connection())) SendClockOverride(dm->Connection());
+}
 
 Database* Db() { return g_current; }
 
@@ -28,11 +39,13 @@ Database::Database(const QString& appDir, const AppSettings& settings)
       settings_(settings),
       connectionName_(QStringLiteral("ADOLocal-%1").arg(++g_serial)) {
   g_current = this;
+  g_instances << this;
 }
 
 Database::~Database() {
   Close();
   QSqlDatabase::removeDatabase(connectionName_);
+  g_instances.removeOne(this);
   if (g_current == this) g_current = nullptr;
 }
 
@@ -46,6 +59,31 @@ bool Database::Open() {
   upgradedTo_.clear();
   failure_ = OpenFailure::None;
   openError_.clear();
+  const ServerSettings server = ServerSettings::Load(appDir_);
+  if (server.Used()) {
+    ServerSettings::ProtectPassword(appDir_);
+    const QString where = server.Description();
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    QSqlError error;
+    if (!ServerDatabase::Connect(db, server, settings_.databasePassword, &error))
+      return FailOn(error, where);
+    Sql::SetEngine(Sql::Engine::Postgres);
+    if (!CheckAndUpgrade(where)) return false;
+    // Functions lost on the server (tables restored without them) come back.
+    QSqlQuery present(db);
+    if (!present.exec(Sql::ServerFunctionsPresentQuery()) || !present.next())
+      return FailOn(present.lastError(), where);
+    if (!present.value(0).toBool()) {
+      for (const QString& statement : Sql::ServerFunctionStatements(server.schema))
+        if (!present.exec(statement)) return FailOn(present.lastError(), where);
+    }
+    if (!ReadParameterRow(&error)) return FailOn(error, where);
+    for (const QString& view : Schema::ProgramViewNames()) EnsureView(view);
+    return true;
+  }
+  Sql::SetEngine(Sql::Engine::Sqlite);
   const QString path = AppFolder::MainDatabasePath(appDir_);
   // Never create an empty file in place of a missing database: that is an
   // installation fault the user must hear about.
@@ -62,6 +100,12 @@ bool Database::Open() {
   // Occupancy scans read every contract line; a larger page cache halves them.
   QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536"));
   if (!Sql::RegisterFunctions(db)) return Fail(OpenFailure::Unreadable, path);
+  QSqlQuery check(db);
+  if (!check.exec(QStringLiteral("PRAGMA quick_check"))) return FailOn(check.lastError(), path);
+  QStringList faults;
+  while (check.next()) faults << check.value(0).toString();
+  if (faults != QStringList{QStringLiteral("ok")})
+    return Fail(OpenFailure::Damaged, path, faults.mid(0, 5).join(u'\n'));
   if (!CheckAndUpgrade(path)) return false;
   QSqlError error;
   if (!ReadParameterRow(&error)) return FailOn(error, path);
@@ -71,17 +115,10 @@ bool Database::Open() {
 
 bool Database::CheckAndUpgrade(const QString& path) {
   const QSqlDatabase db = Connection();
-  QSqlQuery check(db);
-  if (!check.exec(QStringLiteral("PRAGMA quick_check"))) return FailOn(check.lastError(), path);
-  QStringList faults;
-  while (check.next()) faults << check.value(0).toString();
-  if (faults != QStringList{QStringLiteral("ok")})
-    return Fail(OpenFailure::Damaged, path, faults.mid(0, 5).join(u'\n'));
-  // An empty file passes the check: it is a database without our tables.
+  // An empty file passes the integrity check: it is a database without our
+  // tables; so is a server schema without them.
   QSqlQuery tables(db);
-  if (!RunQuery(tables,
-                QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
-                {QStringLiteral("TPara")}))
+  if (!RunQuery(tables, Sql::TableCountQuery(db), {QStringLiteral("TPara")}))
     return FailOn(tables.lastError(), path);
   if (!tables.next() || tables.value(0).toInt() == 0) return Fail(OpenFailure::NotADatabase, path);
   // A statement left unfinished keeps the schema locked against a step that
@@ -105,6 +142,13 @@ bool Database::CheckAndUpgrade(const QString& path) {
 }
 
 bool Database::FailOn(const QSqlError& error, const QString& path) {
+  if (OnServer(Connection())) {
+    if (IsLockError(error)) return Fail(OpenFailure::Locked, path);
+    // Unreachable, refused, no such database or schema: the server's words.
+    return Fail(OpenFailure::Unreadable, path,
+                error.databaseText().trimmed().isEmpty() ? error.text()
+                                                         : error.databaseText().trimmed());
+  }
   switch (error.nativeErrorCode().toInt() & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -132,6 +176,11 @@ bool Database::Fail(OpenFailure failure, const QString& path, const QString& det
       openError_ = QStringLiteral("数据库文件的位置上是一个文件夹，不是数据库文件：") + file;
       break;
     case OpenFailure::NotADatabase:
+      if (OnServer(Connection())) {
+        openError_ = QStringLiteral("数据库服务器上的这个位置没有本系统的数据：") + file +
+                     QStringLiteral("\n请先用 korvanctl init --postgres 建立公司数据。");
+        break;
+      }
       openError_ =
           QStringLiteral(
               "这个文件不是本系统的数据库（文件为空、被别的文件覆盖，或是其他程序的文件）：") +
@@ -147,6 +196,11 @@ bool Database::Fail(OpenFailure failure, const QString& path, const QString& det
           QStringLiteral("\n请等另一个程序（例如另一个正在保存数据的Korvan）完成后再启动。");
       break;
     case OpenFailure::Unreadable:
+      if (OnServer(Connection())) {
+        openError_ = QStringLiteral("不能打开数据库服务器上的公司数据：") + file + u'\n' +
+                     detail + QStringLiteral("\n请检查Korvan.ini中的数据库设置、网络和服务器。");
+        break;
+      }
       openError_ = QStringLiteral("不能读取数据库文件：") + file + u'\n' + detail +
                    QStringLiteral("\n请检查文件的权限和磁盘。");
       break;
@@ -223,10 +277,7 @@ bool Database::Execute(const QString& sql, const QVariantList& params, QString* 
   return RunQuery(q, sql, params, error);
 }
 
-bool IsLockError(const QSqlError& error) {
-  const int code = error.nativeErrorCode().toInt() & 0xFF;
-  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-}
+bool IsLockError(const QSqlError& error) { return Sql::IsLockError(error); }
 
 QString DatabaseErrorText(const QSqlError& error) {
   return IsLockError(error) ? QString::fromUtf8(kDatabaseLocked) : error.text();
@@ -241,7 +292,7 @@ bool ExecPrepared(QSqlQuery& q, const QVariantList& params, QString* error) {
 }
 
 bool RunQuery(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
-  q.setForwardOnly(true);
+  Sql::ReadForwardOnly(q);
   if (!q.prepare(sql)) {
     if (error) *error = DatabaseErrorText(q.lastError());
     return false;

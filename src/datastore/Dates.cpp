@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "datastore/SqlEngine.h"
+
 namespace Dates {
 namespace {
 
@@ -52,7 +54,11 @@ double Now() { return FromDateTime(CurrentDateTime()); }
 
 double Today() { return FromDate(CurrentDate()); }
 
-void SetClockOverride(const QDateTime& pinned) { g_override = pinned; }
+void SetClockOverride(const QDateTime& pinned) {
+  g_override = pinned;
+  // Now() and Date() on a server read the clock from the session.
+  Sql::SendClockOverrideToServers();
+}
 
 QDateTime ClockOverride() { return g_override; }
 

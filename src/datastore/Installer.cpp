@@ -14,6 +14,9 @@
 #include "datastore/AppSettings.h"
 #include "datastore/Backup.h"
 #include "datastore/Schema.h"
+#include "datastore/ServerDatabase.h"
+#include "datastore/SqlEngine.h"
+#include "datastore/Transaction.h"
 
 namespace {
 
@@ -188,15 +191,16 @@ bool CopyDefaultFiles(const QString& sub, const QString& targetDir, QString* err
   return true;
 }
 
-// Makes DB/FJImage, the two database files and the default files of DB/ in
-// dbDir, keeping whatever is there.
-bool FillDbFolder(const QString& dbDir, Installer::Result* r) {
+// Makes DB/FJImage, the database files and the default files of DB/ in
+// dbDir, keeping whatever is there. With a server database the folder still
+// holds the attachments, the area file and the layouts.
+bool FillDbFolder(const QString& dbDir, bool embedded, Installer::Result* r) {
   if (!QDir().mkpath(QDir(dbDir).filePath(QStringLiteral("FJImage")))) {
     r->error = QStringLiteral("cannot create ") + QDir::toNativeSeparators(dbDir);
     return false;
   }
   const QString mainPath = QDir(dbDir).filePath(QStringLiteral("ZYDB.dat"));
-  if (!QFileInfo::exists(mainPath)) {
+  if (embedded && !QFileInfo::exists(mainPath)) {
     if (!BuildDatabase(mainPath, Schema::MainDatabaseStatements(), InsertMainRows, &r->error))
       return false;
     r->createdMainDatabase = true;
@@ -213,12 +217,12 @@ bool FillDbFolder(const QString& dbDir, Installer::Result* r) {
 // Builds a complete DB/ in a temporary folder beside it and renames it into
 // place. Another program that installed DB/ meanwhile wins; then nothing of
 // this one's work is kept.
-bool InstallDbFolder(const QString& appDir, Installer::Result* r) {
+bool InstallDbFolder(const QString& appDir, bool embedded, Installer::Result* r) {
   const QString dbDir = AppFolder::DbDir(appDir);
   const QString staging =
       dbDir + QStringLiteral(".install-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
   Installer::Result built;
-  const bool ok = FillDbFolder(staging, &built);
+  const bool ok = FillDbFolder(staging, embedded, &built);
   if (ok && QDir().rename(staging, dbDir)) {
     r->createdDbFolder = true;
     r->createdMainDatabase = built.createdMainDatabase;
@@ -239,7 +243,73 @@ bool InstallDbFolder(const QString& appDir, Installer::Result* r) {
   return false;
 }
 
+bool BuildOnServer(QSqlDatabase& db, const ServerSettings& server, const QString& password,
+                   bool* created, QString* error) {
+  QSqlError e;
+  if (!Sql::IsPlainName(server.schema)) {
+    *error = QStringLiteral("invalid schema name: ") + server.schema;
+    return false;
+  }
+  // The schema goes onto the search path only once it exists.
+  ServerSettings publicFirst = server;
+  publicFirst.schema = QStringLiteral("public");
+  if (!ServerDatabase::Connect(db, publicFirst, password, &e)) {
+    *error = e.text();
+    return false;
+  }
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"%1\"").arg(server.schema))) {
+    *error = q.lastError().text();
+    return false;
+  }
+  if (!Sql::PrepareServerSession(db, server.schema, &e)) {
+    *error = e.text();
+    return false;
+  }
+  Transaction t(db);
+  if (!t.Started()) {
+    *error = t.Error();
+    return false;
+  }
+  // Two programs installing at once: the second waits here and then finds the
+  // tables.
+  if (!q.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext(current_schema()))")) ||
+      !q.prepare(Sql::TableCountQuery(db))) {
+    *error = q.lastError().text();
+    return false;
+  }
+  q.addBindValue(QStringLiteral("TPara"));
+  if (!q.exec() || !q.next()) {
+    *error = q.lastError().text();
+    return false;
+  }
+  if (q.value(0).toInt() > 0) return t.Commit();
+  if (!ExecAll(db, Sql::ServerSchemaStatements(server.schema), error) ||
+      !InsertMainRows(db, error))
+    return false;
+  if (!t.Commit()) {
+    *error = t.Error();
+    return false;
+  }
+  *created = true;
+  return true;
+}
+
 }  // namespace
+
+bool ServerDatabase::InstallCompany(const ServerSettings& server, const QString& password,
+                                    bool* created, QString* error) {
+  *created = false;
+  const QString name = QStringLiteral("install-") + QUuid::createUuid().toString(QUuid::Id128);
+  bool ok = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    ok = BuildOnServer(db, server, password, created, error);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return ok;
+}
 
 namespace Installer {
 
@@ -253,11 +323,19 @@ Result Install(const QString& appDir) {
   const QString dbDir = AppFolder::DbDir(appDir);
   Backup::RecoverInterruptedSwap(appDir);
   const bool hadDbFolder = QFileInfo::exists(dbDir);
-  r.ok = (hadDbFolder ? true : InstallDbFolder(appDir, &r)) && FillDbFolder(dbDir, &r) &&
-         CopyDefaultFiles(QString(), appDir, &r.error);
+  const ServerSettings server = ServerSettings::Load(appDir);
+  const bool embedded = !server.Used();
+  r.ok = (hadDbFolder ? true : InstallDbFolder(appDir, embedded, &r)) &&
+         FillDbFolder(dbDir, embedded, &r) && CopyDefaultFiles(QString(), appDir, &r.error);
   if (!r.ok) return r;
-  if (!QFileInfo::exists(QDir(appDir).filePath(AppSettings::FileName())))
-    AppSettings().Save(appDir);
+  if (!QFileInfo::exists(QDir(appDir).filePath(AppSettings::FileName()))) {
+    const AppSettings defaults;
+    defaults.Save(appDir);
+    ServerSettings().Save(appDir, defaults.databasePassword);
+  }
+  if (!embedded)
+    r.ok = ServerDatabase::InstallCompany(server, AppSettings::Load(appDir).databasePassword,
+                                          &r.createdMainDatabase, &r.error);
   return r;
 }
 

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include "datastore/SqlEngine.h"
+
 namespace {
 
 bool IsNumber(const QVariant& v) {
@@ -87,7 +89,7 @@ bool RowReader::Exec(const QString& sql, const QVariantList& params, QString* er
       }
     }
   } else {
-    query_.setForwardOnly(true);
+    Sql::ReadForwardOnly(query_);
     bool ok = query_.prepare(sql);
     if (ok) {
       for (int i = 0; i < params.size(); ++i) query_.bindValue(i, params[i]);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "datastore/Database.h"
+#include "datastore/SqlEngine.h"
 
 namespace {
 
@@ -50,16 +51,19 @@ bool InsertRow(Database& db, const QString& table, const ColumnValues& row, int*
     values << value;
   }
   QSqlQuery q(db.Connection());
-  const QString sql = columns.isEmpty()
-                          ? QStringLiteral("insert into %1 default values").arg(table)
-                          : QStringLiteral("insert into %1 (%2) values (%3)")
-                                .arg(table, columns.join(u','),
-                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
+  QString sql = columns.isEmpty()
+                    ? QStringLiteral("insert into %1 default values").arg(table)
+                    : QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(table, columns.join(u','),
+                               QStringList(columns.size(), QStringLiteral("?")).join(u','));
+  const QString returning = newId ? Sql::ReturningId() : QString();
+  sql += returning;
   if (!q.prepare(sql) || !ExecPrepared(q, values, error)) {
     if (error && error->isEmpty()) *error = q.lastError().text();
     return false;
   }
-  if (newId) *newId = q.lastInsertId().toInt();
+  if (newId)
+    *newId = returning.isEmpty() ? q.lastInsertId().toInt() : (q.next() ? q.value(0).toInt() : 0);
   return true;
 }
 

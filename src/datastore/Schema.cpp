@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 #include "common/text/Pinyin.h"
+#include "datastore/SqlEngine.h"
 #include "datastore/Transaction.h"
 
 namespace {
@@ -280,9 +281,12 @@ QStringList SplitStatements(const QString& script) {
   return out;
 }
 
+// Upgrade steps are written once, in SQLite's types; a server gets them in its
+// own (a REAL column added by a step must not become a single-precision one).
 bool Exec(const QSqlDatabase& db, const QString& sql, QSqlError* error) {
   QSqlQuery q(db);
-  if (q.exec(sql)) return true;
+  if (q.exec(Sql::EngineOf(db) == Sql::Engine::Postgres ? Sql::ServerStatement(sql) : sql))
+    return true;
   if (error) *error = q.lastError();
   return false;
 }
@@ -300,7 +304,7 @@ bool FillSubPositionCounts(const QSqlDatabase& db, QSqlError* error) {
 // (the X/Y boundary was mended); only rows whose value changes are written.
 bool RecomputeBillboardSearchColumns(const QSqlDatabase& db, QSqlError* error) {
   QSqlQuery read(db);
-  read.setForwardOnly(true);
+  Sql::ReadForwardOnly(read);
   if (!read.exec(
           QStringLiteral("select ID, Address, AreaClass, AddressPY, AreaClassPY from TGGP"))) {
     if (error) *error = read.lastError();
@@ -359,7 +363,7 @@ int CurrentVersion() { return kUpgradeSteps.empty() ? 0 : kUpgradeSteps.back().v
 
 int FileVersion(const QSqlDatabase& db, QSqlError* error) {
   QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+  if (!q.exec(Sql::SchemaVersionQuery(db)) || !q.next()) {
     if (error) *error = q.lastError();
     return -1;
   }
@@ -367,8 +371,9 @@ int FileVersion(const QSqlDatabase& db, QSqlError* error) {
 }
 
 bool SetFileVersion(const QSqlDatabase& db, int version, QSqlError* error) {
-  // A pragma takes no bound value; the version is the program's own number.
-  return Exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version), error);
+  for (const QString& statement : Sql::SetSchemaVersionStatements(db, version))
+    if (!Exec(db, statement, error)) return false;
+  return true;
 }
 
 bool Upgrade(const QSqlDatabase& db, QList<int>* ran, int* failedStep, QSqlError* error) {
@@ -382,6 +387,8 @@ bool Upgrade(const QSqlDatabase& db, QList<int>* ran, int* failedStep, QSqlError
       if (error) *error = t.SqlError();
       return false;
     }
+    const QString lock = Sql::LockSchemaVersion(db);
+    if (!lock.isEmpty() && !Exec(db, lock, error)) return false;
     // Another program may have run the step while this one waited for the lock.
     const int now = FileVersion(db, error);
     if (now < 0) return false;

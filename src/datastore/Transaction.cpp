@@ -4,6 +4,7 @@
 
 #include "datastore/Database.h"
 #include "datastore/SqlDialect.h"
+#include "datastore/SqlEngine.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ Transaction::Transaction(const QSqlDatabase& connection) : db_(connection) {
     return;
   }
   nested_ = Sql::InTransaction(db_);
-  active_ = Run(db_, nested_ ? kSavepoint : Sql::BeginWrite(), &error_);
+  active_ = Run(db_, nested_ ? kSavepoint : Sql::BeginWrite(db_), &error_);
 }
 
 Transaction::~Transaction() {

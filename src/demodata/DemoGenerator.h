@@ -17,6 +17,7 @@
 #include "common/text/Pinyin.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
+#include "datastore/SqlEngine.h"
 #include "demodata/DemoData.h"
 
 class ContractStore;
@@ -73,7 +74,9 @@ class Inserter {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
     sql_ = QStringLiteral("insert into %1 (%2) values (%3)")
-               .arg(table, columns.join(u','), marks.join(u','));
+               .arg(table, columns.join(u','), marks.join(u',')) +
+           Sql::ReturningId();
+    returnsId_ = !Sql::ReturningId().isEmpty();
     if (!q_.prepare(sql_)) throw Failure((q_.lastError().text() + u' ' + sql_).toStdString());
     columns_ = static_cast<int>(columns.size());
   }
@@ -82,6 +85,7 @@ class Inserter {
     for (int i = 0; i < columns_; ++i) q_.bindValue(i, values[i]);
     if (!q_.exec()) throw Failure((q_.lastError().text() + u' ' + sql_).toStdString());
     ++rows_;
+    if (returnsId_) return q_.next() ? q_.value(0).toInt() : 0;
     return q_.lastInsertId().toInt();
   }
   int Rows() const { return rows_; }
@@ -91,6 +95,7 @@ class Inserter {
   QString sql_;
   int columns_ = 0;
   int rows_ = 0;
+  bool returnsId_ = false;
 };
 
 inline void Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {}) {

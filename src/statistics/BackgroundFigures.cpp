@@ -8,33 +8,24 @@
 #include <QTimer>
 #include <atomic>
 
-#include "datastore/AppFolder.h"
 #include "datastore/Database.h"
-#include "datastore/SqlDialect.h"
+#include "datastore/ServerDatabase.h"
 
 namespace {
 
 // Short computations finish before this and never flash a dialog.
 constexpr int kDialogAfterMs = 400;
 
-bool RunOnOwnConnection(const QString& path, const FigureWork& work, const FigureProgress& progress,
+bool RunOnOwnConnection(const Database& dm, const FigureWork& work, const FigureProgress& progress,
                         QString* error) {
   const QString name =
       QStringLiteral("figures-%1").arg(reinterpret_cast<quintptr>(QThread::currentThread()));
   bool result = false;
+  if (ServerDatabase::OpenWorkerConnection(dm, name, error))
+    result = work(QSqlDatabase::database(name, false), progress);
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    db.setDatabaseName(Sql::FileUri(path, QStringLiteral("ro")));
-    if (!db.open()) {
-      *error = DatabaseErrorText(db.lastError());
-    } else if (!Sql::RegisterFunctions(db)) {
-      *error = QStringLiteral("cannot register the date functions");
-    } else {
-      QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536"));
-      result = work(db, progress);
-    }
-    db.close();
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.isOpen()) db.close();
   }
   QSqlDatabase::removeDatabase(name);
   return result;
@@ -44,7 +35,6 @@ bool RunOnOwnConnection(const QString& path, const FigureWork& work, const Figur
 
 bool ComputeInBackground(QWidget* parent, const Database& dm, const QString& title,
                          const FigureWork& work, QString* error) {
-  const QString path = AppFolder::MainDatabasePath(dm.AppDir());
   std::atomic<bool> cancelled{false};
   QAtomicInt percent = 0;
   const FigureProgress progress = [&](int p) {
@@ -55,7 +45,7 @@ bool ComputeInBackground(QWidget* parent, const Database& dm, const QString& tit
   QString openError;
   QEventLoop loop;
   QThread* thread =
-      QThread::create([&] { result = RunOnOwnConnection(path, work, progress, &openError); });
+      QThread::create([&] { result = RunOnOwnConnection(dm, work, progress, &openError); });
   QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
 
   QProgressDialog dialog(title, QStringLiteral("取消"), 0, 100, parent);
