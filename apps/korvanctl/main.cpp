@@ -14,6 +14,8 @@
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
 #include "datastore/Installer.h"
+#include "datastore/ServerCopy.h"
+#include "datastore/ServerDatabase.h"
 #include "demodata/DemoData.h"
 #include "import/BillboardImport.h"
 #include "import/ClientImport.h"
@@ -31,7 +33,8 @@ QTextStream& Err() {
 }
 
 int Usage() {
-  Err() << "usage: korvanctl init [--dir APPDIR]\n"
+  Err() << "usage: korvanctl init [--dir APPDIR] [--postgres URL]\n"
+           "       korvanctl copy-to-postgres [--dir APPDIR] URL\n"
            "       korvanctl demo-data [--dir APPDIR] [--boards N] [--seed S]\n"
            "       korvanctl import-billboards [--dir APPDIR] --class CODE [--sheet NAME] FILE\n"
            "       korvanctl import-clients [--dir APPDIR] FILE\n"
@@ -50,9 +53,51 @@ QString AppDirFrom(QStringList& args) {
   return QDir(dir).absolutePath();
 }
 
+// The value after option, removed from args; empty when absent. False when
+// the option is there without a value.
+bool TextFrom(QStringList& args, const QString& option, QString* value) {
+  const int i = args.indexOf(option);
+  if (i < 0) return true;
+  if (i + 1 >= args.size()) return false;
+  *value = args[i + 1];
+  args.remove(i, 2);
+  return true;
+}
+
+// The server that url names; false after saying why.
+// URL: postgresql://user[:password]@host[:port]/database[?schema=name].
+bool ServerFrom(const QString& url, ServerSettings* server, QString* password) {
+  QString error;
+  if (server->SetUrl(url, password, &error)) return true;
+  Err() << "korvanctl: " << error << "\n";
+  return false;
+}
+
+// Where the folder's company lives, for the report.
+QString CompanyLocation(const QString& dir) {
+  const ServerSettings server = ServerSettings::Load(dir);
+  return server.Used() ? server.Description()
+                       : QDir::toNativeSeparators(AppFolder::MainDatabasePath(dir));
+}
+
 int Init(QStringList args) {
   const QString dir = AppDirFrom(args);
-  if (dir.isEmpty() || !args.isEmpty()) return Usage();
+  QString url;
+  if (dir.isEmpty() || !TextFrom(args, QStringLiteral("--postgres"), &url) || !args.isEmpty())
+    return Usage();
+  if (!url.isEmpty()) {
+    ServerSettings server;
+    QString password;
+    if (!ServerFrom(url, &server, &password)) return 1;
+    // The folder's other settings keep their defaults.
+    if (!QDir().mkpath(dir) ||
+        (!QFileInfo::exists(QDir(dir).filePath(AppSettings::FileName())) &&
+         !AppSettings().Save(dir)) ||
+        !server.Save(dir, password)) {
+      Err() << "korvanctl: cannot write " << QDir(dir).filePath(AppSettings::FileName()) << "\n";
+      return 1;
+    }
+  }
   const auto r = Installer::Install(dir);
   if (!r.ok) {
     Err() << "korvanctl: installation failed: " << r.error << "\n";
@@ -65,7 +110,7 @@ int Init(QStringList args) {
     return 1;
   }
   Out() << (r.createdMainDatabase ? "installed " : "kept existing ")
-        << QDir::toNativeSeparators(AppFolder::MainDatabasePath(dir)) << "\n";
+        << CompanyLocation(dir) << "\n";
   Out() << (r.createdAreaDatabase ? "installed " : "kept existing ")
         << QDir::toNativeSeparators(AppFolder::AreaDatabasePath(dir)) << "\n";
   return 0;
@@ -100,7 +145,7 @@ int DemoDataCommand(QStringList args) {
   }
   Database dm(dir, AppSettings::Load(dir));
   if (!dm.Open()) {
-    Err() << "korvanctl: cannot open " << AppFolder::MainDatabasePath(dir) << "\n";
+    Err() << "korvanctl: " << dm.OpenErrorText() << "\n";
     return 1;
   }
   const auto r = DemoData::Generate(dm, options);
@@ -112,25 +157,53 @@ int DemoDataCommand(QStringList args) {
   return 0;
 }
 
-// The value after option, removed from args; empty when absent. False when
-// the option is there without a value.
-bool TextFrom(QStringList& args, const QString& option, QString* value) {
-  const int i = args.indexOf(option);
-  if (i < 0) return true;
-  if (i + 1 >= args.size()) return false;
-  *value = args[i + 1];
-  args.remove(i, 2);
-  return true;
-}
-
 // The installed folder's data module, opened; null after saying why not.
 std::unique_ptr<Database> OpenDatabase(const QString& dir) {
   auto dm = std::make_unique<Database>(dir, AppSettings::Load(dir));
   if (!dm->Open()) {
-    Err() << "korvanctl: cannot open " << AppFolder::MainDatabasePath(dir) << "\n";
+    Err() << "korvanctl: " << dm->OpenErrorText() << "\n";
     return nullptr;
   }
   return dm;
+}
+
+int CopyToPostgresCommand(QStringList args) {
+  const QString dir = AppDirFrom(args);
+  if (dir.isEmpty() || args.size() != 1) return Usage();
+  ServerSettings target;
+  QString password;
+  if (!ServerFrom(args.first(), &target, &password)) return 1;
+  if (ServerSettings::Load(dir).Used()) {
+    Err() << "korvanctl: " << QDir::toNativeSeparators(dir)
+          << " already uses a server database; copy-to-postgres moves an embedded one\n";
+    return 1;
+  }
+  auto dm = OpenDatabase(dir);
+  if (!dm) return 1;
+  const ServerCopy::Result r =
+      ServerCopy::Run(*dm, target, password, [](const QString& table, int done, int count) {
+        Err() << "copied " << table << " (" << done << "/" << count << ")\n";
+        Err().flush();
+      });
+  Out() << qSetFieldWidth(24) << Qt::left << "table" << qSetFieldWidth(12) << Qt::right << "file"
+        << "server" << qSetFieldWidth(0) << "\n";
+  for (const ServerCopy::TableCount& t : r.tables)
+    Out() << qSetFieldWidth(24) << Qt::left << t.table << qSetFieldWidth(12) << Qt::right
+          << t.source << t.target << qSetFieldWidth(0) << Qt::left << "\n";
+  if (!r.ok) {
+    Err() << "korvanctl: nothing was copied: " << r.error << "\n";
+    return 1;
+  }
+  dm.reset();
+  if (!target.Save(dir, password)) {
+    Err() << "korvanctl: copied, but cannot write " << QDir(dir).filePath(AppSettings::FileName())
+          << "\n";
+    return 1;
+  }
+  Out() << "copied " << r.tables.size() << " tables to " << target.Description() << "; "
+        << AppSettings::FileName() << " now names the server, "
+        << QDir::toNativeSeparators(AppFolder::MainDatabasePath(dir)) << " is kept unchanged\n";
+  return 0;
 }
 
 // Reads a sheet of the workbook: the one named, else the first.
@@ -245,6 +318,7 @@ int main(int argc, char** argv) {
   if (args.isEmpty()) return Usage();
   const QString command = args.takeFirst();
   if (command == QLatin1String("init")) return Init(args);
+  if (command == QLatin1String("copy-to-postgres")) return CopyToPostgresCommand(args);
   if (command == QLatin1String("demo-data")) return DemoDataCommand(args);
   if (command == QLatin1String("import-billboards")) return ImportBillboardsCommand(args);
   if (command == QLatin1String("import-clients")) return ImportClientsCommand(args);
