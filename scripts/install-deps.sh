@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache clang-format
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev
+  postgresql libpq-dev
   qt6-webengine-dev qt6-webchannel-dev libsqlite3-dev libjs-leaflet
   libxlsxwriter-dev libfreexl-dev libzip-dev libkainjow-mustache-dev libsodium-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

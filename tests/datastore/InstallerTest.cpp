@@ -16,11 +16,14 @@
 
 namespace {
 
+// The columns of a table or view as the engine names them (the server folds
+// them to lower case).
 QStringList Columns(QSqlDatabase db, const QString& table) {
   QStringList out;
   QSqlQuery q(db);
-  q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-  while (q.next()) out << q.value(1).toString();
+  q.exec(QStringLiteral("select * from %1 where 1=0").arg(table));
+  const QSqlRecord r = q.record();
+  for (int i = 0; i < r.count(); ++i) out << r.fieldName(i);
   return out;
 }
 
@@ -72,16 +75,16 @@ TEST(Installer, FreshFolderHasEveryTableColumnAndView) {
       {"TTSHDetailFPrint", "WZImage"},
   };
   for (const auto& e : expected)
-    EXPECT_TRUE(Columns(db, e.table).contains(e.column)) << e.table << "." << e.column;
+    EXPECT_TRUE(Columns(db, e.table).contains(e.column, Qt::CaseInsensitive))
+        << e.table << "." << e.column;
 
   const QStringList self = Columns(db, QStringLiteral("TSelfDataField"));
   EXPECT_EQ(self.size(), 72);
-  EXPECT_TRUE(self.contains("ShowField24") && self.contains("FieldWidth1"));
+  EXPECT_TRUE(self.contains("ShowField24", Qt::CaseInsensitive) &&
+              self.contains("FieldWidth1", Qt::CaseInsensitive));
 
   for (const char* view : {"V_GGPDate", "V_PROV", "V_MaxGGPDetail", "V_MaxDetailWM", "GGPDate2"})
-    EXPECT_EQ(f.Value("select count(*) from sqlite_master where type='view' and name=?", {view}),
-              "1")
-        << view;
+    EXPECT_FALSE(Columns(db, view).isEmpty()) << view;
 }
 
 TEST(Installer, DefaultRows) {

@@ -13,6 +13,7 @@
 #include "datastore/Schema.h"
 #include "datastore/Transaction.h"
 #include "support/TempAppFolder.h"
+#include "support/TestServer.h"
 
 using Failure = Database::OpenFailure;
 
@@ -55,6 +56,7 @@ class OtherProgram {
 }  // namespace
 
 TEST(OpeningTest, UnusableFilesAreReportedWithTheirCause) {
+  if (TestServer::Used()) GTEST_SKIP() << "the embedded file only";
   const struct {
     const char* name;
     std::function<void(const QString& path)> spoil;
@@ -106,6 +108,7 @@ TEST(OpeningTest, UnusableFilesAreReportedWithTheirCause) {
 }
 
 TEST(OpeningTest, FileLockedByAnotherProgramIsSaidSo) {
+  if (TestServer::Used()) GTEST_SKIP() << "the embedded file only";
   TempAppFolder f;
   f.Dm().Close();
   OtherProgram other(AppFolder::MainDatabasePath(f.Path()));
@@ -122,6 +125,7 @@ TEST(OpeningTest, FileLockedByAnotherProgramIsSaidSo) {
 // second opens and reads; its own writes wait for the lock, then say why they
 // failed.
 TEST(OpeningTest, SecondProgramWorksWhileAnotherWrites) {
+  if (TestServer::Used()) GTEST_SKIP() << "the embedded file only";
   TempAppFolder f;
   f.Dm().Close();
   OtherProgram other(AppFolder::MainDatabasePath(f.Path()));
@@ -153,6 +157,7 @@ TEST(OpeningTest, SecondProgramWorksWhileAnotherWrites) {
 }
 
 TEST(OpeningTest, FolderNamesWithUriCharactersOpen) {
+  if (TestServer::Used()) GTEST_SKIP() << "the embedded file only";
   for (const char* name : {"a#b", "what?", "100%", "with blanks", "file:x", "年报 #1?%20"}) {
     SCOPED_TRACE(name);
     QTemporaryDir root;

@@ -5,7 +5,9 @@
 
 #include "datastore/AppFolder.h"
 #include "datastore/Schema.h"
+#include "datastore/ServerDatabase.h"
 #include "support/TempAppFolder.h"
+#include "support/TestServer.h"
 
 namespace {
 
@@ -17,10 +19,10 @@ QByteArray FileHash(const QString& path) {
 
 // Turns the folder's database into one written by an earlier program.
 void SetVersion(TempAppFolder& f, int version) {
-  f.Exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+  EXPECT_TRUE(Schema::SetFileVersion(f.Db(), version));
 }
 
-int Version(TempAppFolder& f) { return f.Value("PRAGMA user_version").toInt(); }
+int Version(TempAppFolder& f) { return Schema::FileVersion(f.Db()); }
 
 }  // namespace
 
@@ -83,6 +85,7 @@ TEST(SchemaVersionsTest, ContractLineIndexGainsTheLineTotal) {
 }
 
 TEST(SchemaVersionsTest, CurrentFileIsOpenedWithoutWriting) {
+  if (TestServer::Used()) GTEST_SKIP() << "compares the embedded file's bytes";
   TempAppFolder f;
   // An empty sub-position count in a current file is not the upgrade's business.
   f.Exec("insert into TContractDetail (MainID, GGPID, UseSonPos) values (1, 1, NULL)");
@@ -110,7 +113,7 @@ TEST(SchemaVersionsTest, NewerFileIsRefusedAndLeftAlone) {
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("版本%1").arg(Schema::CurrentVersion())));
   EXPECT_TRUE(text.contains("请安装新版本的程序"));
-  EXPECT_EQ(FileHash(path), before);
+  if (!TestServer::Used()) EXPECT_EQ(FileHash(path), before);
 }
 
 TEST(SchemaVersionsTest, FailedStepLeavesTheFileAtTheLastStepThatSucceeded) {
@@ -129,19 +132,27 @@ TEST(SchemaVersionsTest, FailedStepLeavesTheFileAtTheLastStepThatSucceeded) {
   EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({1}));
 
   // Step 1 is kept, step 2 left no trace.
-  QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "failed-step");
   {
-    raw.setDatabaseName(AppFolder::MainDatabasePath(f.Path()));
-    ASSERT_TRUE(raw.open());
+    QSqlDatabase raw;
+    if (TestServer::Used()) {
+      raw = QSqlDatabase::addDatabase("QPSQL", "failed-step");
+      QSqlError error;
+      ASSERT_TRUE(ServerDatabase::Connect(raw, ServerSettings::Load(f.Path()),
+                                          AppSettings::Load(f.Path()).databasePassword, &error))
+          << error.text().toStdString();
+    } else {
+      raw = QSqlDatabase::addDatabase("QSQLITE", "failed-step");
+      raw.setDatabaseName(AppFolder::MainDatabasePath(f.Path()));
+      ASSERT_TRUE(raw.open());
+    }
+    EXPECT_EQ(Schema::FileVersion(raw), 1);
     QSqlQuery q(raw);
-    ASSERT_TRUE(q.exec("PRAGMA user_version") && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
     ASSERT_TRUE(
         q.exec(QStringLiteral("select UseSonPos from TContractDetail where ID=%1").arg(line)) &&
         q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+    q = QSqlQuery();
     raw.close();
   }
-  raw = QSqlDatabase();
   QSqlDatabase::removeDatabase("failed-step");
 }

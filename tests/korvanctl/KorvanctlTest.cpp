@@ -4,11 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include "datastore/AppFolder.h"
+#include "datastore/ServerDatabase.h"
+#include "support/TestServer.h"
 #include "support/WorkbookFiles.h"
 
 namespace {
@@ -53,11 +58,42 @@ class KorvanctlTest : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_TRUE(QFile::exists(Program())) << "build korvanctl first";
+    // The embedded-file commands are the same in the server run.
+    if (TestServer::Used() != ServerCommands()) GTEST_SKIP();
     ASSERT_EQ(Korvanctl({"init", "--dir", app}).exitCode, 0);
   }
 
+  virtual bool ServerCommands() const { return false; }
+
   QTemporaryDir dir;
   QString app = dir.filePath("安装 1");
+};
+
+// init --postgres, copy-to-postgres and demo-data on the test server, each in
+// a schema of its own, dropped afterwards.
+class KorvanctlServerTest : public KorvanctlTest {
+ protected:
+  bool ServerCommands() const override { return true; }
+  QString Url(const char* prefix) {
+    const QString schema = prefix + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    schemas << schema;
+    return TestServer::Url() + "?schema=" + schema;
+  }
+  void TearDown() override {
+    ServerSettings s;
+    QString password, error;
+    if (!s.SetUrl(TestServer::Url(), &password, &error)) return;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "korvanctl-drop");
+      QSqlError e;
+      if (ServerDatabase::Connect(db, s, password, &e))
+        for (const QString& schema : schemas)
+          QSqlQuery(db).exec(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(schema));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("korvanctl-drop");
+  }
+  QStringList schemas;
 };
 
 }  // namespace
@@ -125,4 +161,36 @@ TEST_F(KorvanctlTest, BackupAndRestore) {
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(Sql("select GGPCode from TGGP"), "B1");
   EXPECT_EQ(Korvanctl({"restore", "--dir", app}).exitCode, 2);
+}
+
+TEST_F(KorvanctlServerTest, CompanyMovesToTheServerAndDemoDataWorksThere) {
+  Sql("insert into TBuy (Name) values ('华联商厦')");
+  Outcome r = Korvanctl({"copy-to-postgres", "--dir", app, Url("kc_")});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  // Every table with its counts on both sides.
+  EXPECT_TRUE(QRegularExpression("TBuy\\s+1\\s+1\\n").match(r.out).hasMatch())
+      << r.out.toStdString();
+  EXPECT_TRUE(QRegularExpression("TPara\\s+1\\s+1\\n").match(r.out).hasMatch());
+  EXPECT_TRUE(ServerSettings::Load(app).Used());
+  // The folder now works on the server; a second move is refused.
+  r = Korvanctl({"copy-to-postgres", "--dir", app, Url("kc_")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("already uses a server database")) << r.err.toStdString();
+  r = Korvanctl({"demo-data", "--dir", app, "--boards", "40"});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+  // A fresh company on the server, with demonstration data.
+  QTemporaryDir other;
+  r = Korvanctl({"init", "--dir", other.path(), "--postgres", Url("ki_")});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("installed korvan@")) << r.out.toStdString();
+  EXPECT_FALSE(QFile::exists(AppFolder::MainDatabasePath(other.path())));
+  EXPECT_TRUE(QFile::exists(AppFolder::AreaDatabasePath(other.path())));
+  r = Korvanctl({"demo-data", "--dir", other.path(), "--boards", "40"});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("demo data")) << r.out.toStdString();
+  // init again keeps the company.
+  r = Korvanctl({"init", "--dir", other.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("kept existing korvan@")) << r.out.toStdString();
 }

@@ -2,20 +2,58 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include "datastore/AppSettings.h"
 #include "datastore/Installer.h"
+#include "datastore/ServerDatabase.h"
+#include "datastore/SqlEngine.h"
+#include "support/TestServer.h"
+
+namespace {
+
+// Drops a test's schema through a connection of its own.
+void DropSchema(const QString& appDir) {
+  const ServerSettings server = ServerSettings::Load(appDir);
+  ServerSettings plain = server;
+  plain.schema = QStringLiteral("public");
+  const QString name = QStringLiteral("drop-") + QUuid::createUuid().toString(QUuid::Id128);
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    QSqlError error;
+    if (!ServerDatabase::Connect(db, plain, AppSettings::Load(appDir).databasePassword, &error) ||
+        !QSqlQuery(db).exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(server.schema)))
+      ADD_FAILURE() << "cannot drop the test schema " << server.schema.toStdString() << ": "
+                    << error.text().toStdString();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+}  // namespace
 
 TempAppFolder::TempAppFolder() {
+  if (TestServer::Used()) {
+    // A schema of its own per test keeps tests independent on one server.
+    ServerSettings server;
+    QString password, error;
+    EXPECT_TRUE(server.SetUrl(TestServer::Url(), &password, &error)) << error.toStdString();
+    server.schema = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    EXPECT_TRUE(AppSettings().Save(dir_.path()) && server.Save(dir_.path(), password));
+  }
   const auto r = Installer::Install(dir_.path());
   EXPECT_TRUE(r.ok) << r.error.toStdString();
   dm_ = std::make_unique<Database>(dir_.path(), AppSettings::Load(dir_.path()));
-  EXPECT_TRUE(dm_->Open());
+  EXPECT_TRUE(dm_->Open()) << dm_->OpenErrorText().toStdString();
 }
 
-TempAppFolder::~TempAppFolder() { dm_.reset(); }
+TempAppFolder::~TempAppFolder() {
+  dm_.reset();
+  if (ServerSettings::Load(dir_.path()).Used()) DropSchema(dir_.path());
+}
 
 void TempAppFolder::Exec(const QString& sql, const QVariantList& params) { Insert(sql, params); }
 
@@ -27,7 +65,30 @@ qint64 TempAppFolder::Insert(const QString& sql, const QVariantList& params) {
     ADD_FAILURE() << q.lastError().text().toStdString() << " in " << sql.toStdString();
     return -1;
   }
-  return q.lastInsertId().toLongLong();
+  if (Sql::EngineOf(Db()) != Sql::Engine::Postgres) return q.lastInsertId().toLongLong();
+  // The server reports no last ID, and a row inserted with its ID given
+  // leaves the table's sequence behind: move it on to the highest ID.
+  static const QRegularExpression insert(QStringLiteral("^\\s*insert\\s+into\\s+(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = insert.match(sql);
+  if (!m.hasMatch()) return 0;
+  const QString table = m.captured(1);
+  QSqlQuery id(Db());
+  // Asking a table without an ID column for its sequence would be an error,
+  // which ends the caller's transaction.
+  if (!id.exec(QStringLiteral("select pg_get_serial_sequence('%1', 'id') from "
+                              "information_schema.columns where table_schema = "
+                              "current_schema() and table_name = lower('%1') and "
+                              "column_name = 'id'")
+                   .arg(table)) ||
+      !id.next() || id.value(0).isNull())
+    return 0;
+  if (!id.exec(QStringLiteral("select setval(pg_get_serial_sequence('%1', 'id'), max(ID)) from %1 "
+                              "having max(ID) is not null")
+                   .arg(table)) ||
+      !id.next())
+    return 0;
+  return id.value(0).toLongLong();
 }
 
 QString TempAppFolder::Value(const QString& sql, const QVariantList& params) {
