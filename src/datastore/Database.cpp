@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -24,6 +25,12 @@ std::atomic<int> g_serial{0};
 QList<Database*> g_instances;
 
 bool OnServer(const QSqlDatabase& db) { return Sql::EngineOf(db) == Sql::Engine::Postgres; }
+
+// NULL reads as "" on both engines (the server's driver gives a number's NULL
+// as a typed zero).
+QString CellText(const QSqlQuery& q, int i) {
+  return q.isNull(i) ? QString() : q.value(i).toString();
+}
 
 }  // namespace
 
@@ -145,9 +152,9 @@ bool Database::FailOn(const QSqlError& error, const QString& path) {
   if (OnServer(Connection())) {
     if (IsLockError(error)) return Fail(OpenFailure::Locked, path);
     // Unreachable, refused, no such database or schema: the server's words.
-    return Fail(OpenFailure::Unreadable, path,
-                error.databaseText().trimmed().isEmpty() ? error.text()
-                                                         : error.databaseText().trimmed());
+    return Fail(
+        OpenFailure::Unreadable, path,
+        error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText().trimmed());
   }
   switch (error.nativeErrorCode().toInt() & 0xFF) {
     case SQLITE_BUSY:
@@ -197,8 +204,8 @@ bool Database::Fail(OpenFailure failure, const QString& path, const QString& det
       break;
     case OpenFailure::Unreadable:
       if (OnServer(Connection())) {
-        openError_ = QStringLiteral("不能打开数据库服务器上的公司数据：") + file + u'\n' +
-                     detail + QStringLiteral("\n请检查Korvan.ini中的数据库设置、网络和服务器。");
+        openError_ = QStringLiteral("不能打开数据库服务器上的公司数据：") + file + u'\n' + detail +
+                     QStringLiteral("\n请检查Korvan.ini中的数据库设置、网络和服务器。");
         break;
       }
       openError_ = QStringLiteral("不能读取数据库文件：") + file + u'\n' + detail +
@@ -249,7 +256,7 @@ bool Database::ReadParameterRow(QSqlError* error) {
 QString Database::ScalarText(const QString& selSQL, const QVariantList& params) {
   QSqlQuery q(Connection());
   if (!RunQuery(q, selSQL, params) || !q.next()) return {};
-  return q.value(0).toString();
+  return CellText(q, 0);
 }
 
 void Database::ColumnTexts(const QString& selSQL, QStringList& tgtItems,
@@ -258,7 +265,7 @@ void Database::ColumnTexts(const QString& selSQL, QStringList& tgtItems,
   QSqlQuery q(Connection());
   if (!RunQuery(q, selSQL, params)) return;
   tgtItems.clear();
-  while (q.next()) tgtItems << q.value(0).toString();
+  while (q.next()) tgtItems << CellText(q, 0);
 }
 
 void Database::AppendColumnTexts(const QString& selSQL, QStringList& selItems, bool needClear,
@@ -267,7 +274,7 @@ void Database::AppendColumnTexts(const QString& selSQL, QStringList& selItems, b
   if (!RunQuery(q, selSQL, params)) return;
   if (needClear) selItems.clear();
   while (q.next()) {
-    const QString v = q.value(0).toString();
+    const QString v = CellText(q, 0);
     if (!v.isEmpty()) selItems << v;
   }
 }
@@ -284,8 +291,17 @@ QString DatabaseErrorText(const QSqlError& error) {
 }
 
 bool ExecPrepared(QSqlQuery& q, const QVariantList& params, QString* error) {
-  for (const QVariant& v : params)
-    q.addBindValue(v.typeId() == QMetaType::QString ? QVariant(StorableText(v.toString())) : v);
+  // The server's texts cannot hold a NUL at all.
+  const bool server = q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+  for (const QVariant& v : params) {
+    if (v.typeId() != QMetaType::QString) {
+      q.addBindValue(v);
+      continue;
+    }
+    QString text = StorableText(v.toString());
+    if (server) text.replace(QChar(u'\0'), QChar(0xFFFD));
+    q.addBindValue(text);
+  }
   if (q.exec()) return true;
   if (error) *error = DatabaseErrorText(q.lastError());
   return false;
@@ -293,6 +309,13 @@ bool ExecPrepared(QSqlQuery& q, const QVariantList& params, QString* error) {
 
 bool RunQuery(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
   Sql::ReadForwardOnly(q);
+  // The server prepares only selects and row writes: a statement without
+  // values (a view or table change, a lock) runs as it is.
+  if (params.isEmpty() && q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+    if (q.exec(sql)) return true;
+    if (error) *error = DatabaseErrorText(q.lastError());
+    return false;
+  }
   if (!q.prepare(sql)) {
     if (error) *error = DatabaseErrorText(q.lastError());
     return false;

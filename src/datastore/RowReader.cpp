@@ -126,7 +126,8 @@ QString RowReader::ColumnName(int i) const {
 }
 
 QVariant RowReader::Value(int i) const {
-  if (!handle_) return query_.value(i);
+  // NULL is an invalid value on both engines, as the reader promises.
+  if (!handle_) return query_.isNull(i) ? QVariant() : query_.value(i);
   return SqliteValue(sqlite3_column_value(st_, i));
 }
 

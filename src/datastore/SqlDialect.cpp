@@ -53,7 +53,10 @@ sqlite3* Handle(const QSqlDatabase& db) {
 
 PGconn* ServerHandle(const QSqlDatabase& db) {
   const QVariant handle = db.driver()->handle();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0) return nullptr;
+  // Qt registers the handle under libpq's struct name.
+  if (!handle.isValid() ||
+      (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    return nullptr;
   return *static_cast<PGconn* const*>(handle.data());
 }
 

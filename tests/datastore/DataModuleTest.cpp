@@ -10,9 +10,11 @@
 #include "datastore/Parameters.h"
 #include "datastore/RowReader.h"
 #include "datastore/RowWriter.h"
+#include "datastore/Schema.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
 #include "support/TempAppFolder.h"
+#include "support/TestServer.h"
 
 TEST(DataModule, MissingDatabaseFailsWithoutCreatingAFile) {
   QTemporaryDir dir;
@@ -74,7 +76,7 @@ TEST(DataModule, ViewsShowTheNewestLineOfEachBillboard) {
 TEST(DataModule, EmptySubPositionCountIsRepairedWhenAnOlderFileOpens) {
   TempAppFolder f;
   f.Exec("insert into TContractDetail (MainID, GGPID, UseSonPos) values (1, 1, NULL)");
-  f.Exec("PRAGMA user_version = 0");  // installed before schema versions
+  ASSERT_TRUE(Schema::SetFileVersion(f.Db(), 0));  // installed before schema versions
   ASSERT_TRUE(f.Dm().Open());
   EXPECT_EQ(f.Value("select UseSonPos from TContractDetail"), "1");
 }
@@ -262,9 +264,10 @@ TEST(SqlDialect, DateRangeIncludesTheWholeEndDay) {
   const double nextDay = Dates::FromDate(QDate(2026, 2, 1));
   f.Exec("insert into TContract (BillID, RecDate) values ('in', ?)", {lastMinute});
   f.Exec("insert into TContract (BillID, RecDate) values ('out', ?)", {nextDay});
-  EXPECT_EQ(f.Value("select group_concat(BillID) from TContract where " +
-                    Sql::DateRange("RecDate", QDate(2026, 1, 1), QDate(2026, 1, 31))),
-            "in");
+  const QString inJanuary =
+      " from TContract where " + Sql::DateRange("RecDate", QDate(2026, 1, 1), QDate(2026, 1, 31));
+  EXPECT_EQ(f.Value("select count(*)" + inJanuary), "1");
+  EXPECT_EQ(f.Value("select BillID" + inJanuary), "in");
 }
 
 TEST(Parameters, DefaultsAndLoading) {
@@ -305,8 +308,9 @@ TEST(RowWriter, UnpairedSurrogatesAreStoredAsReplacementCharacters) {
       {"reversed pair", QString(low) + high + "X", "\uFFFD\uFFFDX"},
       {"lone high at the end", QString("北京") + high, "北京\uFFFD"},
       {"pair kept", QString("A") + high + low + "B", QString("A") + high + low + "B"},
+      // The server's texts cannot hold a NUL.
       {"NUL and line breaks kept", QString("a") + QChar(0) + "b\r\nc",
-       QString("a") + QChar(0) + "b\r\nc"},
+       QString("a") + (TestServer::Used() ? QChar(0xFFFD) : QChar(0)) + "b\r\nc"},
       // SQLite drops a leading U+FEFF as a byte order mark: so does the
       // writer, and what was accepted is what reads back.
       {"leading byte order mark", QString(QChar(0xFEFF)) + "开头", "开头"},

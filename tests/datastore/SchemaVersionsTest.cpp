@@ -113,7 +113,9 @@ TEST(SchemaVersionsTest, NewerFileIsRefusedAndLeftAlone) {
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("版本%1").arg(Schema::CurrentVersion())));
   EXPECT_TRUE(text.contains("请安装新版本的程序"));
-  if (!TestServer::Used()) EXPECT_EQ(FileHash(path), before);
+  if (!TestServer::Used()) {
+    EXPECT_EQ(FileHash(path), before);
+  }
 }
 
 TEST(SchemaVersionsTest, FailedStepLeavesTheFileAtTheLastStepThatSucceeded) {

@@ -35,10 +35,10 @@ TEST(ServerTest, AddressesAreReadIntoTheSettings) {
       {"postgres://sales:s%40cret@db.example/korvan?schema=north", true, "db.example", "5432",
        "korvan", "sales", "s@cret", "north"},
       {"postgresql:///korvan", true, "localhost", "5432", "korvan", "", "", "public"},
-      {"postgresql://db.example/", false},
-      {"mysql://db.example/korvan", false},
-      {"postgresql://db.example/korvan?schema=a;drop", false},
-      {"not an address", false},
+      {"postgresql://db.example/", false, "", "", "", "", "", ""},
+      {"mysql://db.example/korvan", false, "", "", "", "", "", ""},
+      {"postgresql://db.example/korvan?schema=a;drop", false, "", "", "", "", "", ""},
+      {"not an address", false, "", "", "", "", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
@@ -124,8 +124,8 @@ TEST(ServerTest, ReadsSurviveStatementsBetweenTheirRows) {
   int rows = 0;
   while (outer.next()) {
     ++rows;
-    EXPECT_FALSE(f.Dm().ScalarText("select DepartName from TDepart where ID=?", {outer.value(0)})
-                     .isEmpty());
+    EXPECT_FALSE(
+        f.Dm().ScalarText("select DepartName from TDepart where ID=?", {outer.value(0)}).isEmpty());
   }
   EXPECT_EQ(rows, 51);  // with the installer's department
 }
@@ -180,9 +180,8 @@ TEST(ServerTest, CompanyMovesToTheServerTableByTable) {
   Database file(dir.path(), AppSettings::Load(dir.path()));
   ASSERT_TRUE(file.Open());
   int client = 0;
-  ASSERT_TRUE(InsertRow(file, "TBuy",
-                        ColumnValues().Set("Name", "华联商厦").Set("RecordDate", 46000.75),
-                        &client));
+  ASSERT_TRUE(InsertRow(
+      file, "TBuy", ColumnValues().Set("Name", "华联商厦").Set("RecordDate", 46000.75), &client));
   ASSERT_TRUE(file.Execute("insert into TBuy (ID, Name) values (40, '远东')"));
   ASSERT_TRUE(file.Execute("insert into TTSHDetailFPrint (WZImage) values (?)",
                            {QByteArray("\x89PNG\0\x01", 6)}));

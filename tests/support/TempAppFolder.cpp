@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -57,11 +58,23 @@ TempAppFolder::~TempAppFolder() {
 
 void TempAppFolder::Exec(const QString& sql, const QVariantList& params) { Insert(sql, params); }
 
-qint64 TempAppFolder::Insert(const QString& sql, const QVariantList& params) {
-  QSqlQuery q(Db());
+namespace {
+
+// The server prepares only selects and row writes: set-up statements without
+// values run as they are.
+bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+  if (params.isEmpty() && q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+    return q.exec(sql);
   q.prepare(sql);
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-  if (!q.exec()) {
+  return q.exec();
+}
+
+}  // namespace
+
+qint64 TempAppFolder::Insert(const QString& sql, const QVariantList& params) {
+  QSqlQuery q(Db());
+  if (!Run(q, sql, params)) {
     ADD_FAILURE() << q.lastError().text().toStdString() << " in " << sql.toStdString();
     return -1;
   }
@@ -93,11 +106,9 @@ qint64 TempAppFolder::Insert(const QString& sql, const QVariantList& params) {
 
 QString TempAppFolder::Value(const QString& sql, const QVariantList& params) {
   QSqlQuery q(Db());
-  q.prepare(sql);
-  for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-  if (!q.exec()) {
+  if (!Run(q, sql, params)) {
     ADD_FAILURE() << q.lastError().text().toStdString() << " in " << sql.toStdString();
     return {};
   }
-  return q.next() ? q.value(0).toString() : QString();
+  return q.next() && !q.isNull(0) ? q.value(0).toString() : QString();
 }
