@@ -155,7 +155,7 @@ QVariant RowReader::SqliteValue(sqlite3_value* value) {
 }
 
 QVariant RowReader::ValueSharingRepeats(int i) {
-  if (!handle_) return query_.value(i);
+  if (!handle_) return Value(i);
   sqlite3_value* value = sqlite3_column_value(st_, i);
   if (sqlite3_value_type(value) != SQLITE_TEXT) return SqliteValue(value);
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "datastore/AppFolder.h"
 #include "datastore/Dates.h"
@@ -119,14 +120,26 @@ TEST(RowReader, RepeatedTextsReadBackExactly) {
   // The reader hands a repeated text out as the previous row's string: a
   // change of length, of content at equal length, to empty, NULL or a number
   // in between must never leave the old text in place.
+  struct Cell {
+    const char* literal;
+    QVariant expected;
+  };
+  const std::vector<Cell> cells{
+      {"'甲'", "甲"}, {"'甲'", "甲"}, {"'乙'", "乙"},       {"'甲乙'", "甲乙"},
+      {"''", ""},     {"''", ""},     {"null", QVariant()}, {"'甲'", "甲"},
+      {"7", 7LL},     {"7.5", 7.5},   {"'7'", "7"},         {"x'00ff'", QByteArray("\x00\xff", 2)},
+      {"'7'", "7"}};
+  // A server column holds one type: there the texts and NULLs only.
+  const bool server = TestServer::Used();
   TempAppFolder f;
-  f.Exec("create table T (ID integer primary key, V)");
-  f.Exec(
-      "insert into T (V) values ('甲'), ('甲'), ('乙'), ('甲乙'), (''), (''), (null), ('甲'), "
-      "(7), (7.5), ('7'), (x'00ff'), ('7')");
-  const QVariantList expected{"甲",       "甲", "乙", "甲乙", "",  "",
-                              QVariant(), "甲", 7LL,  7.5,    "7", QByteArray("\x00\xff", 2),
-                              "7"};
+  f.Exec(server ? "create table T (ID serial primary key, V text)"
+                : "create table T (ID integer primary key, V)");
+  QVariantList expected;
+  for (const Cell& c : cells) {
+    if (server && c.expected.isValid() && c.expected.typeId() != QMetaType::QString) continue;
+    f.Exec(QStringLiteral("insert into T (V) values (%1)").arg(QString::fromUtf8(c.literal)));
+    expected << c.expected;
+  }
   RowReader r(f.Dm().Connection());
   ASSERT_TRUE(r.Exec("select V from T order by ID"));
   QVariantList read;

@@ -78,9 +78,17 @@ TEST(SchemaVersionsTest, ContractLineIndexGainsTheLineTotal) {
       "insert into TContractDetail (MainID, GGPID, UseSonPos, Total) values (7, 3, 1, 50)");
   SetVersion(f, 2);
   ASSERT_TRUE(f.Dm().Open()) << f.Dm().OpenErrorText().toStdString();
-  EXPECT_EQ(
-      f.Value("select name from pragma_index_info('IX_TContractDetail_MainID') where seqno=3"),
-      "Total");
+  const QString fourthColumn =
+      TestServer::Used()
+          ? f.Value(
+                "select a.attname from pg_index i join pg_class c on c.oid=i.indexrelid "
+                "join pg_attribute a on a.attrelid=i.indrelid and a.attnum=i.indkey[3] "
+                "where c.relname='ix_tcontractdetail_mainid' "
+                "and c.relnamespace=current_schema()::regnamespace")
+          : f.Value(
+                "select name from pragma_index_info('IX_TContractDetail_MainID') "
+                "where seqno=3");
+  EXPECT_EQ(fourthColumn.toLower(), "total");
   EXPECT_EQ(f.Value("select Total from TContractDetail where MainID=7 and ID=?", {line}), "50");
 }
 
