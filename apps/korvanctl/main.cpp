@@ -109,8 +109,8 @@ int Init(QStringList args) {
     Err() << "korvanctl: " << dm.OpenErrorText() << "\n";
     return 1;
   }
-  Out() << (r.createdMainDatabase ? "installed " : "kept existing ")
-        << CompanyLocation(dir) << "\n";
+  Out() << (r.createdMainDatabase ? "installed " : "kept existing ") << CompanyLocation(dir)
+        << "\n";
   Out() << (r.createdAreaDatabase ? "installed " : "kept existing ")
         << QDir::toNativeSeparators(AppFolder::AreaDatabasePath(dir)) << "\n";
   return 0;

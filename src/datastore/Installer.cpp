@@ -284,8 +284,7 @@ bool BuildOnServer(QSqlDatabase& db, const ServerSettings& server, const QString
     return false;
   }
   if (q.value(0).toInt() > 0) return t.Commit();
-  if (!ExecAll(db, Sql::ServerSchemaStatements(server.schema), error) ||
-      !InsertMainRows(db, error))
+  if (!ExecAll(db, Sql::ServerSchemaStatements(server.schema), error) || !InsertMainRows(db, error))
     return false;
   if (!t.Commit()) {
     *error = t.Error();

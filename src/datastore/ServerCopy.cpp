@@ -127,8 +127,7 @@ Result Run(Database& sourceDb, const ServerSettings& settings, const QString& pa
         return c.Fail(QStringLiteral("invalid schema name: ") + settings.schema);
       if (!ServerDatabase::Connect(target, publicFirst, password, &e)) return c.Fail(e.text());
       QSqlQuery q(target);
-      if (!q.exec(
-              QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"%1\"").arg(settings.schema)) ||
+      if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"%1\"").arg(settings.schema)) ||
           !Sql::PrepareServerSession(target, settings.schema, &e))
         return c.Fail(q.lastError().isValid() ? q.lastError().text() : e.text());
       Transaction t(target);
@@ -138,8 +137,7 @@ Result Run(Database& sourceDb, const ServerSettings& settings, const QString& pa
       if (!q.exec() || !q.next()) return c.Fail(q.lastError().text());
       if (q.value(0).toInt() > 0)
         return c.Fail(QStringLiteral("the target already holds a company (") +
-                      settings.Description() +
-                      QStringLiteral("): copy into an empty schema"));
+                      settings.Description() + QStringLiteral("): copy into an empty schema"));
       for (const QString& statement : Sql::ServerSchemaStatements(settings.schema))
         if (!q.exec(statement))
           return c.Fail(q.lastError().text() + QStringLiteral(" in: ") + statement.left(80));

@@ -125,8 +125,7 @@ bool OpenWorkerConnection(const Database& dm, const QString& name, QString* erro
   }
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
   db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-  db.setDatabaseName(
-      Sql::FileUri(AppFolder::MainDatabasePath(dm.AppDir()), QStringLiteral("ro")));
+  db.setDatabaseName(Sql::FileUri(AppFolder::MainDatabasePath(dm.AppDir()), QStringLiteral("ro")));
   if (!db.open()) {
     *error = DatabaseErrorText(db.lastError());
     return false;
