@@ -123,6 +123,8 @@ void ReadForwardOnly(QSqlQuery& q) {
   q.setForwardOnly(!(q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL));
 }
 
+QString LockRows() { return IsPostgres() ? QStringLiteral(" for update") : QString(); }
+
 QString RowIdColumn() { return IsPostgres() ? QStringLiteral("ctid") : QStringLiteral("rowid"); }
 
 QString ReturningId() { return IsPostgres() ? QStringLiteral(" RETURNING ID") : QString(); }

@@ -40,8 +40,8 @@ QString BeginWrite();
 
 // Appended to a select inside a write transaction to hold the rows it reads
 // until the transaction ends. SQLite's write transaction already holds the
-// whole file, so it needs nothing.
-inline QString LockRows() { return QString(); }
+// whole file, so it needs nothing; the server locks the rows.
+QString LockRows();
 
 // Whether the connection is inside a transaction begun earlier.
 bool InTransaction(const QSqlDatabase& db);
