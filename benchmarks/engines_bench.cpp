@@ -124,10 +124,14 @@ void ContractSave100(benchmark::State& state, Engine* e) {
   content.header.pubStart = Dates::FromDate(Dates::CurrentDate().addDays(400));
   content.header.pubEnd = content.header.pubStart + 30;
   content.header.content = QStringLiteral("基准测试");
+  // Boards that no contract books from the new contract's start on.
   QSqlQuery q(db.Connection());
-  q.exec(QStringLiteral("select ID, GGPCode, Address, Price from TGGP where UseStu = 1 and "
-                        "ID % 150 = 0 order by ID") +
-         Sql::Limit(100));
+  q.prepare(QStringLiteral("select ID, GGPCode, Address, Price from TGGP where UseStu = 1 and "
+                           "ID % 150 = 0 and ID not in (select d.GGPID from TContractDetail d "
+                           "join TContract c on c.ID = d.MainID where c.PubEnd >= ?) order by ID") +
+            Sql::Limit(100));
+  q.addBindValue(content.header.pubStart);
+  q.exec();
   while (q.next()) {
     ContractLine l;
     l.billboardId = q.value(0).toInt();
@@ -140,10 +144,14 @@ void ContractSave100(benchmark::State& state, Engine* e) {
   }
   q.finish();
   Transaction outer(db);
+  // Each save books a month of its own, after the last: the boards stay free.
+  int saves = 0;
   for (auto _ : state) {
     ContractContent copy = content;
+    copy.header.pubStart += 31 * saves++;
+    copy.header.pubEnd = copy.header.pubStart + 30;
     const auto r = ContractStore(db).Save(&copy, QStringLiteral("B[YYYY][MM][DD][IIII]"));
-    if (!r.ok) state.SkipWithError(qPrintable(r.error));
+    if (!r.ok) state.SkipWithError(r.conflicts.empty() ? qPrintable(r.error) : "booking conflicts");
   }
   state.counters["lines"] = static_cast<double>(content.lines.size());
 }

@@ -8,7 +8,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-#include "datastore/SqlEngine.h"
+#include "datastore/ServerQuery.h"
 
 namespace {
 
@@ -61,6 +61,10 @@ bool RowReader::Exec(const QString& sql, const QVariantList& params, QString* er
   error_.clear();
   if (!db_.isOpen()) {
     error_ = QStringLiteral("database not open");
+  } else if (pg_conn* server = ServerQuery::Handle(db_)) {
+    server_ = std::make_unique<ServerQuery>(server);
+    row_ = -1;
+    if (!server_->Exec(sql, params)) error_ = server_->LastError().text();
   } else if ((handle_ = SqliteHandle(db_, params))) {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(handle_, text.constData(), static_cast<int>(text.size()), &st_,
@@ -89,7 +93,7 @@ bool RowReader::Exec(const QString& sql, const QVariantList& params, QString* er
       }
     }
   } else {
-    Sql::ReadForwardOnly(query_);
+    query_.setForwardOnly(true);
     bool ok = query_.prepare(sql);
     if (ok) {
       for (int i = 0; i < params.size(); ++i) query_.bindValue(i, params[i]);
@@ -111,23 +115,29 @@ bool RowReader::Next() {
     done_ = true;  // the statement stays for the column names
     return false;
   }
+  if (server_) {
+    if (row_ < server_->Rows()) ++row_;
+    return row_ < server_->Rows();
+  }
   if (query_.next()) return true;
   if (query_.lastError().isValid()) error_ = query_.lastError().text();
   return false;
 }
 
 int RowReader::ColumnCount() const {
+  if (server_) return server_->Columns();
   return handle_ ? (st_ ? sqlite3_column_count(st_) : 0) : query_.record().count();
 }
 
 QString RowReader::ColumnName(int i) const {
+  if (server_) return server_->ColumnName(i);
   return handle_ ? (st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString())
                  : query_.record().fieldName(i);
 }
 
 QVariant RowReader::Value(int i) const {
-  // NULL is an invalid value on both engines, as the reader promises.
-  if (!handle_) return query_.isNull(i) ? QVariant() : query_.value(i);
+  if (server_) return server_->Value(row_, i);
+  if (!handle_) return query_.value(i);
   return SqliteValue(sqlite3_column_value(st_, i));
 }
 
@@ -172,18 +182,22 @@ QVariant RowReader::ValueSharingRepeats(int i) {
 }
 
 bool RowReader::IsNull(int i) const {
+  if (server_) return server_->IsNull(row_, i);
   return handle_ ? sqlite3_column_type(st_, i) == SQLITE_NULL : query_.value(i).isNull();
 }
 
 qlonglong RowReader::Int(int i) const {
+  if (server_) return server_->Int(row_, i);
   return handle_ ? sqlite3_column_int64(st_, i) : query_.value(i).toLongLong();
 }
 
 double RowReader::Double(int i) const {
+  if (server_) return server_->Double(row_, i);
   return handle_ ? sqlite3_column_double(st_, i) : query_.value(i).toDouble();
 }
 
 QByteArray RowReader::Utf8(int i) const {
+  if (server_) return server_->Utf8(row_, i);
   if (!handle_) return query_.value(i).toString().toUtf8();
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
   return QByteArray::fromRawData(text ? text : "", sqlite3_column_bytes(st_, i));

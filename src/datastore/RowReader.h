@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <string>
 #include <vector>
 
+class ServerQuery;
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -16,8 +18,9 @@ struct sqlite3_value;
 // Reads the rows of one select, forward only, for the large reads of the lists
 // and the occupancy module: tens of thousands of rows. QSqlQuery costs two to
 // four times the time of asking SQLite itself, so an SQLite connection is read
-// with the library directly; any other connection, or a parameter of a kind
-// this reader does not bind, goes through QSqlQuery.
+// with the library directly, and a PostgreSQL one through libpq (ServerQuery);
+// on SQLite a parameter of a kind this reader does not bind goes through
+// QSqlQuery.
 //
 //   RowReader r(db);
 //   if (!r.Exec(sql, {value}, &error)) ...;
@@ -64,6 +67,8 @@ class RowReader {
   sqlite3_stmt* st_ = nullptr;
   bool done_ = false;
   QSqlQuery query_;
+  std::unique_ptr<ServerQuery> server_;
+  int row_ = -1;  // the server result's current row
   QString error_;
   struct LastText {
     std::string utf8;

@@ -4,7 +4,9 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "common/text/StorableText.h"
 #include "datastore/Database.h"
+#include "datastore/ServerQuery.h"
 #include "datastore/SqlEngine.h"
 
 namespace {
@@ -23,6 +25,36 @@ bool CheckNames(const QString& table, const ColumnValues& row, QString* error) {
   for (const auto& [column, value] : row.Values()) ok = ok && IsName(column);
   if (!ok && error) *error = QStringLiteral("invalid table or column name");
   return ok;
+}
+
+// Runs one row write with its values bound: *affected receives the rows it
+// touched, *newId (when given) the ID of the row it inserted, which a server
+// returns as the statement's one row. On a server the write goes through
+// libpq in one round trip; a contract's lines are a hundred of them.
+bool Write(Database& db, const QString& sql, const QVariantList& values, QString* error,
+           int* affected, int* newId = nullptr) {
+  if (pg_conn* server = ServerQuery::Handle(db.Connection())) {
+    QVariantList storable;
+    storable.reserve(values.size());
+    for (const QVariant& v : values)
+      storable << (v.typeId() == QMetaType::QString ? QVariant(StorableText(v.toString())) : v);
+    ServerQuery q(server);
+    if (!q.Exec(sql, storable)) {
+      if (error) *error = DatabaseErrorText(q.LastError());
+      return false;
+    }
+    if (affected) *affected = q.AffectedRows();
+    if (newId) *newId = static_cast<int>(q.Int(0, 0));
+    return true;
+  }
+  QSqlQuery q(db.Connection());
+  if (!q.prepare(sql) || !ExecPrepared(q, values, error)) {
+    if (error && error->isEmpty()) *error = q.lastError().text();
+    return false;
+  }
+  if (affected) *affected = q.numRowsAffected();
+  if (newId) *newId = q.lastInsertId().toInt();
+  return true;
 }
 
 }  // namespace
@@ -50,21 +82,13 @@ bool InsertRow(Database& db, const QString& table, const ColumnValues& row, int*
     columns << column;
     values << value;
   }
-  QSqlQuery q(db.Connection());
   QString sql = columns.isEmpty()
                     ? QStringLiteral("insert into %1 default values").arg(table)
                     : QStringLiteral("insert into %1 (%2) values (%3)")
                           .arg(table, columns.join(u','),
                                QStringList(columns.size(), QStringLiteral("?")).join(u','));
-  const QString returning = newId ? Sql::ReturningId() : QString();
-  sql += returning;
-  if (!q.prepare(sql) || !ExecPrepared(q, values, error)) {
-    if (error && error->isEmpty()) *error = q.lastError().text();
-    return false;
-  }
-  if (newId)
-    *newId = returning.isEmpty() ? q.lastInsertId().toInt() : (q.next() ? q.value(0).toInt() : 0);
-  return true;
+  if (newId) sql += Sql::ReturningId();
+  return Write(db, sql, values, error, nullptr, newId);
 }
 
 bool UpdateRow(Database& db, const QString& table, int id, const ColumnValues& row, QString* error,
@@ -80,13 +104,11 @@ bool UpdateRow(Database& db, const QString& table, int id, const ColumnValues& r
   // An update without columns still says whether the row is there.
   if (sets.isEmpty()) sets << QStringLiteral("ID=ID");
   values << id;
-  QSqlQuery q(db.Connection());
-  if (!q.prepare(QStringLiteral("update %1 set %2 where ID=?").arg(table, sets.join(u',')))) {
-    if (error) *error = q.lastError().text();
+  int affected = 0;
+  if (!Write(db, QStringLiteral("update %1 set %2 where ID=?").arg(table, sets.join(u',')), values,
+             error, &affected))
     return false;
-  }
-  if (!ExecPrepared(q, values, error)) return false;
-  if (q.numRowsAffected() < 1) {
+  if (affected < 1) {
     if (gone) *gone = true;
     if (error) *error = QString::fromUtf8(kRecordGone);
     return false;
@@ -100,12 +122,10 @@ bool DeleteRows(Database& db, const QString& table, const QString& column, const
     if (error) *error = QStringLiteral("invalid table or column name");
     return false;
   }
-  QSqlQuery q(db.Connection());
-  if (!q.prepare(QStringLiteral("delete from %1 where %2=?").arg(table, column)) ||
-      !ExecPrepared(q, {value}, error)) {
-    if (error && error->isEmpty()) *error = q.lastError().text();
+  int affected = 0;
+  if (!Write(db, QStringLiteral("delete from %1 where %2=?").arg(table, column), {value}, error,
+             &affected))
     return false;
-  }
-  if (deleted) *deleted = q.numRowsAffected();
+  if (deleted) *deleted = affected;
   return true;
 }

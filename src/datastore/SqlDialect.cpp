@@ -16,6 +16,7 @@
 #include "common/text/StorableText.h"
 #include "datastore/Dates.h"
 #include "datastore/Schema.h"
+#include "datastore/ServerQuery.h"
 
 namespace Sql {
 namespace {
@@ -49,15 +50,6 @@ sqlite3* Handle(const QSqlDatabase& db) {
   const QVariant handle = db.driver()->handle();
   if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
   return *static_cast<sqlite3* const*>(handle.data());
-}
-
-PGconn* ServerHandle(const QSqlDatabase& db) {
-  const QVariant handle = db.driver()->handle();
-  // Qt registers the handle under libpq's struct name.
-  if (!handle.isValid() ||
-      (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-    return nullptr;
-  return *static_cast<PGconn* const*>(handle.data());
 }
 
 bool Run(const QSqlDatabase& db, const QString& sql, const QVariantList& params, QSqlError* error) {
@@ -148,7 +140,7 @@ QString FileUri(const QString& path, const QString& mode) {
 }
 
 bool InTransaction(const QSqlDatabase& db) {
-  if (PGconn* server = ServerHandle(db)) {
+  if (PGconn* server = ServerQuery::Handle(db)) {
     const PGTransactionStatusType status = PQtransactionStatus(server);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
   }

@@ -12,6 +12,7 @@
 #include "datastore/RowReader.h"
 #include "datastore/RowWriter.h"
 #include "datastore/Schema.h"
+#include "datastore/ServerQuery.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
 #include "support/TempAppFolder.h"
@@ -350,4 +351,21 @@ TEST(RowWriter, UpdateOfARecordThatIsGoneFails) {
       UpdateRow(f.Dm(), "TDepart", 999, ColumnValues().SetText("DepartName", "x"), &error, &gone));
   EXPECT_TRUE(gone);
   EXPECT_EQ(error, QString::fromUtf8(kRecordGone));
+}
+
+TEST(ServerQuery, PlaceholdersAreNumberedOutsideQuotesOnly) {
+  const struct {
+    const char* sql;
+    const char* numbered;
+  } cases[] = {
+      {"select ? + ?", "select $1 + $2"},
+      {"select '?' || ?", "select '?' || $1"},
+      {"select \"a?\" from T where x = ?", "select \"a?\" from T where x = $1"},
+      {"select 'it''s ?', ?", "select 'it''s ?', $1"},
+      {"select Name from T where Name like ? escape '\\'",
+       "select Name from T where Name like $1 escape '\\'"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ServerQuery::NumberedPlaceholders(QString::fromUtf8(c.sql)), QByteArray(c.numbered))
+        << c.sql;
 }

@@ -1,0 +1,230 @@
+#include "datastore/ServerQuery.h"
+
+#include <libpq-fe.h>
+
+#include <QSqlDriver>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The server's type numbers (pg_type) of the kinds read as numbers.
+constexpr Oid kBool = 16;
+constexpr Oid kBytea = 17;
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
+constexpr Oid kOid = 26;
+constexpr Oid kFloat4 = 700;
+constexpr Oid kFloat8 = 701;
+constexpr Oid kNumeric = 1700;
+
+// The server writes numbers in the C locale's form, whatever the seat's.
+double ParseDouble(const char* text) {
+  double v = 0;
+  std::from_chars(text, text + std::strlen(text), v);
+  return v;
+}
+
+qlonglong ParseInt(const char* text) {
+  qlonglong v = 0;
+  std::from_chars(text, text + std::strlen(text), v);
+  return v;
+}
+
+QByteArray DoubleText(double v) {
+  if (std::isnan(v)) return QByteArrayLiteral("NaN");
+  if (std::isinf(v)) return v > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+  return QByteArray::number(v, 'g', 17);
+}
+
+// The values in the server's text form (bytea in its binary one), each typed
+// where the kind is known so that a number compares and computes as one.
+struct Parameters {
+  std::vector<QByteArray> texts;
+  std::vector<const char*> values;
+  std::vector<int> lengths;
+  std::vector<int> formats;
+  std::vector<Oid> types;
+
+  explicit Parameters(const QVariantList& params) {
+    const size_t n = static_cast<size_t>(params.size());
+    texts.resize(n);
+    values.assign(n, nullptr);
+    lengths.assign(n, 0);
+    formats.assign(n, 0);
+    types.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      const QVariant& v = params[static_cast<qsizetype>(i)];
+      if (v.isNull()) continue;
+      switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+          texts[i] = DoubleText(v.toDouble());
+          types[i] = kFloat8;
+          break;
+        case QMetaType::Bool:  // as the embedded file stores it
+          texts[i] = v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+          types[i] = kInt8;
+          break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+          texts[i] = QByteArray::number(v.toLongLong());
+          types[i] = kInt8;
+          break;
+        case QMetaType::QByteArray:
+          texts[i] = v.toByteArray();
+          formats[i] = 1;
+          types[i] = kBytea;
+          break;
+        default: {
+          // A server text cannot hold a NUL, and libpq would end it there.
+          QString text = v.toString();
+          text.replace(QChar(u'\0'), QChar(0xFFFD));
+          texts[i] = text.toUtf8();
+          break;
+        }
+      }
+      values[i] = texts[i].constData();
+      lengths[i] = static_cast<int>(texts[i].size());
+    }
+  }
+};
+
+}  // namespace
+
+pg_conn* ServerQuery::Handle(const QSqlDatabase& db) {
+  if (!db.driver()) return nullptr;
+  const QVariant handle = db.driver()->handle();
+  // Qt registers the handle under libpq's struct name.
+  if (!handle.isValid() ||
+      (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    return nullptr;
+  return *static_cast<PGconn* const*>(handle.data());
+}
+
+ServerQuery::~ServerQuery() { PQclear(result_); }
+
+QByteArray ServerQuery::NumberedPlaceholders(const QString& sql) {
+  const QByteArray in = sql.toUtf8();
+  QByteArray out;
+  out.reserve(in.size() + 16);
+  char quote = 0;
+  int n = 0;
+  for (const char c : in) {
+    if (quote) {
+      if (c == quote) quote = 0;  // a doubled quote closes and reopens
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '?') {
+      out += '$';
+      out += QByteArray::number(++n);
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+bool ServerQuery::Exec(const QString& sql, const QVariantList& params) {
+  PQclear(result_);
+  result_ = nullptr;
+  error_ = QSqlError();
+  if (!connection_) {
+    error_ = QSqlError(QStringLiteral("database not open"), {}, QSqlError::ConnectionError);
+    return false;
+  }
+  const QByteArray text = NumberedPlaceholders(sql);
+  const Parameters p(params);
+  result_ = PQexecParams(connection_, text.constData(), static_cast<int>(p.values.size()),
+                         p.types.data(), p.values.data(), p.lengths.data(), p.formats.data(), 0);
+  const ExecStatusType status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+  const char* message = result_ ? PQresultErrorMessage(result_) : PQerrorMessage(connection_);
+  const char* state = result_ ? PQresultErrorField(result_, PG_DIAG_SQLSTATE) : nullptr;
+  error_ = QSqlError(QStringLiteral("Unable to create query"), QString::fromUtf8(message).trimmed(),
+                     QSqlError::StatementError, QString::fromLatin1(state ? state : ""));
+  return false;
+}
+
+int ServerQuery::Rows() const { return result_ ? PQntuples(result_) : 0; }
+
+int ServerQuery::Columns() const { return result_ ? PQnfields(result_) : 0; }
+
+int ServerQuery::AffectedRows() const { return result_ ? std::atoi(PQcmdTuples(result_)) : 0; }
+
+QString ServerQuery::ColumnName(int column) const {
+  return result_ ? QString::fromUtf8(PQfname(result_, column)) : QString();
+}
+
+const char* ServerQuery::Cell(int row, int column) const {
+  if (!result_ || row < 0 || row >= PQntuples(result_) || column < 0 ||
+      column >= PQnfields(result_) || PQgetisnull(result_, row, column))
+    return nullptr;
+  return PQgetvalue(result_, row, column);
+}
+
+bool ServerQuery::IsNull(int row, int column) const { return Cell(row, column) == nullptr; }
+
+qlonglong ServerQuery::Int(int row, int column) const {
+  const char* cell = Cell(row, column);
+  if (!cell) return 0;
+  switch (PQftype(result_, column)) {
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+      return static_cast<qlonglong>(ParseDouble(cell));
+    case kBool:
+      return cell[0] == 't' ? 1 : 0;
+    default:
+      return ParseInt(cell);
+  }
+}
+
+double ServerQuery::Double(int row, int column) const {
+  const char* cell = Cell(row, column);
+  if (!cell) return 0;
+  if (PQftype(result_, column) == kBool) return cell[0] == 't' ? 1 : 0;
+  return ParseDouble(cell);
+}
+
+QByteArray ServerQuery::Utf8(int row, int column) const {
+  const char* cell = Cell(row, column);
+  return cell ? QByteArray::fromRawData(cell, PQgetlength(result_, row, column)) : QByteArray("");
+}
+
+QVariant ServerQuery::Value(int row, int column) const {
+  const char* cell = Cell(row, column);
+  if (!cell) return {};
+  switch (PQftype(result_, column)) {
+    case kBool:
+      return cell[0] == 't';
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+      return ParseInt(cell);
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+      return ParseDouble(cell);
+    case kBytea: {
+      size_t length = 0;
+      unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(cell), &length);
+      const QByteArray out(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(length));
+      PQfreemem(bytes);
+      return out;
+    }
+    default:
+      return QString::fromUtf8(cell, PQgetlength(result_, row, column));
+  }
+}

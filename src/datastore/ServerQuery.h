@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct pg_conn;
+struct pg_result;
+
+// One statement on a PostgreSQL connection through libpq itself: one round
+// trip, with the values sent apart from the text. QSqlQuery prepares, executes
+// and deallocates a named statement (three round trips) and turns every cell
+// into a QVariant through a QString; a contract's lines and a year of bookings
+// pay that per row.
+//
+//   ServerQuery q(handle);
+//   if (!q.Exec("select ID, Total from TContractDetail where MainID = ?", {id})) ...;
+//   for (int row = 0; row < q.Rows(); ++row) use(q.Int(row, 0), q.Double(row, 1));
+class ServerQuery {
+ public:
+  // The libpq connection behind db; null when db talks to another engine.
+  static pg_conn* Handle(const QSqlDatabase& db);
+
+  explicit ServerQuery(pg_conn* connection) : connection_(connection) {}
+  ~ServerQuery();
+  ServerQuery(const ServerQuery&) = delete;
+  ServerQuery& operator=(const ServerQuery&) = delete;
+
+  // Runs sql, its "?" placeholders bound in order to params. False with the
+  // server's message and SQLSTATE in LastError().
+  bool Exec(const QString& sql, const QVariantList& params = {});
+  const QSqlError& LastError() const { return error_; }
+
+  int Rows() const;
+  int Columns() const;
+  int AffectedRows() const;
+  QString ColumnName(int column) const;
+
+  // Integers as qlonglong, double precision and numeric as double, booleans
+  // as bool, bytea as QByteArray, anything else as QString, NULL as an
+  // invalid QVariant: the kinds QSqlQuery gives.
+  QVariant Value(int row, int column) const;
+  bool IsNull(int row, int column) const;
+  qlonglong Int(int row, int column) const;  // NULL reads as 0
+  double Double(int row, int column) const;  // NULL reads as 0
+  // The cell's text as UTF-8, valid while this query lives.
+  QByteArray Utf8(int row, int column) const;
+
+  // sql with its "?" placeholders numbered "$1", "$2" ... as the server wants
+  // them; a "?" inside quotes is text and stays.
+  static QByteArray NumberedPlaceholders(const QString& sql);
+
+ private:
+  const char* Cell(int row, int column) const;
+
+  pg_conn* connection_;
+  pg_result* result_ = nullptr;
+  QSqlError error_;
+};
