@@ -38,7 +38,9 @@ SheetCell DateTimeCell(const char* text) {
 // freexl trusts the entries of the file's first directory sector: it converts
 // each name with the length the entry states (past the 64 bytes a name may
 // have, it reads past its buffer) and allocates the size a stream states (a
-// crafted root entry asks for gigabytes). Such a file is refused before freexl
+// crafted root entry asks for gigabytes). It also computes the directory's
+// place in 32 bits: a start sector past the file wraps round to the header,
+// whose bytes it then takes for entries. Such a file is refused before freexl
 // sees it; anything else wrong is freexl's to report.
 bool DirectoryEntriesFit(const QString& path) {
   QFile f(path);
@@ -54,8 +56,10 @@ bool DirectoryEntriesFit(const QString& path) {
   const int shift = word(header, 30);
   if (shift != 9 && shift != 12) return true;
   const qint64 sectorSize = qint64(1) << shift;
-  if (!f.seek((qint64(dword(header, 48)) + 1) * sectorSize)) return true;
+  const qint64 directoryAt = (qint64(dword(header, 48)) + 1) * sectorSize;
+  if (directoryAt + sectorSize > f.size() || !f.seek(directoryAt)) return false;
   const QByteArray directory = f.read(sectorSize);
+  if (directory.size() != sectorSize) return false;
   constexpr int kEntrySize = 128, kNameLengthAt = 64, kMaxNameBytes = 64, kSizeAt = 120;
   // No stream holds more than the file itself.
   for (qsizetype entry = 0; entry + kEntrySize <= directory.size(); entry += kEntrySize)

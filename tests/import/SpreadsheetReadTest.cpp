@@ -173,7 +173,8 @@ TEST_F(SpreadsheetReadTest, DamagedOrHostileFilesAreRefusedWithAReason) {
 
 // The .xls library trusts the lengths a directory entry states: a name past
 // the 64 bytes a name may have (it reads past its buffer) and a stream larger
-// than the file (it allocates that much) are refused before it sees them.
+// than the file (it allocates that much) are refused before it sees them, as
+// is a directory beyond the file's end (it wraps round to the header).
 TEST_F(SpreadsheetReadTest, AnXlsDirectoryEntryStatingTooMuchIsRefused) {
   const QString good =
       WorkbookFiles::FromCsv("顾客名称\n青禾茶饮\n", QStringLiteral("竞买人"), "xls");
@@ -196,6 +197,7 @@ TEST_F(SpreadsheetReadTest, AnXlsDirectoryEntryStatingTooMuchIsRefused) {
   } crafts[] = {
       {"28,416 bytes of name", root + 64, QByteArray::fromHex("006f")},
       {"a 4 GB mini stream", root + 120, QByteArray::fromHex("c0f4ffff")},
+      {"a directory beyond the file", 48, QByteArray::fromHex("ffffffff")},
   };
   for (const auto& craft : crafts) {
     QByteArray bytes = original;
