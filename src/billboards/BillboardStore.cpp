@@ -543,13 +543,17 @@ BillboardStore::WriteResult BillboardStore::EachRow(const QList<int>& ids,
   for (const int id : ids) {
     ColumnValues row;
     if (!values(id, &row)) continue;
+    // Each row a step of its own, so that a refused row undoes only itself:
+    // on the server a failed statement would void the rows before it too.
+    Transaction step(db_);
     bool gone = false;
-    if (UpdateRow(db_, QStringLiteral("TGGP"), id, row, &r.error, &gone)) {
+    if (UpdateRow(db_, QStringLiteral("TGGP"), id, row, &r.error, &gone) && step.Commit()) {
       ++r.written;
     } else if (gone) {
       r.error.clear();
     } else {
       r.failed = true;
+      if (r.error.isEmpty()) r.error = step.Error();
       break;
     }
   }
@@ -571,10 +575,12 @@ BillboardStore::WriteResult BillboardStore::BatchDelete(const QList<int>& ids) {
     const References::Check used = CheckDelete(id);
     if (used.use == References::Use::Used) continue;
     int deleted = 0;
+    Transaction step(db_);  // as in EachRow
     if (used.use == References::Use::ReadError) {
       r.error = used.error;
     } else if (DeleteRows(db_, QStringLiteral("TGGP"), QStringLiteral("ID"), id, &r.error,
-                          &deleted)) {
+                          &deleted) &&
+               step.Commit()) {
       r.written += deleted;
       continue;
     }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "datastore/SqlDialect.h"
+
 namespace {
 
 // The server's type numbers (pg_type) of the kinds read as numbers.
@@ -138,6 +140,7 @@ QByteArray ServerQuery::NumberedPlaceholders(const QString& sql) {
 bool ServerQuery::Exec(const QString& sql, const QVariantList& params) {
   PQclear(result_);
   result_ = nullptr;
+  sql_ = sql;
   error_ = QSqlError();
   if (!connection_) {
     error_ = QSqlError(QStringLiteral("database not open"), {}, QSqlError::ConnectionError);
@@ -163,7 +166,8 @@ int ServerQuery::Columns() const { return result_ ? PQnfields(result_) : 0; }
 int ServerQuery::AffectedRows() const { return result_ ? std::atoi(PQcmdTuples(result_)) : 0; }
 
 QString ServerQuery::ColumnName(int column) const {
-  return result_ ? QString::fromUtf8(PQfname(result_, column)) : QString();
+  return result_ ? Sql::ColumnSpelling(sql_, QString::fromUtf8(PQfname(result_, column)))
+                 : QString();
 }
 
 const char* ServerQuery::Cell(int row, int column) const {

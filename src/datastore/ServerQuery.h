@@ -37,6 +37,7 @@ class ServerQuery {
   int Rows() const;
   int Columns() const;
   int AffectedRows() const;
+  // As the statement (or else the schema) spells it: see Sql::ColumnSpelling.
   QString ColumnName(int column) const;
 
   // Integers as qlonglong, double precision and numeric as double, booleans
@@ -58,5 +59,6 @@ class ServerQuery {
 
   pg_conn* connection_;
   pg_result* result_ = nullptr;
+  QString sql_;
   QSqlError error_;
 };

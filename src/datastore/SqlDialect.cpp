@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -117,6 +118,10 @@ void ReadForwardOnly(QSqlQuery& q) {
 
 QString LockRows() { return IsPostgres() ? QStringLiteral(" for update") : QString(); }
 
+QString OrderedJoin() {
+  return IsPostgres() ? QStringLiteral(" join ") : QStringLiteral(" cross join ");
+}
+
 QString RowIdColumn() { return IsPostgres() ? QStringLiteral("ctid") : QStringLiteral("rowid"); }
 
 QString ReturningId() { return IsPostgres() ? QStringLiteral(" RETURNING ID") : QString(); }
@@ -146,6 +151,58 @@ bool InTransaction(const QSqlDatabase& db) {
   }
   sqlite3* sqlite = Handle(db);
   return sqlite && sqlite3_get_autocommit(sqlite) == 0;
+}
+
+namespace {
+
+bool IsNameCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// Each name written with capitals in text, by its lower-case form; the first
+// spelling found stays.
+void AddSpellings(const QString& text, QHash<QString, QString>* spellings) {
+  qsizetype start = -1;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    const bool inName = i < text.size() && IsNameCharacter(text[i]);
+    if (inName && start < 0) start = i;
+    if (inName || start < 0) continue;
+    const QString name = text.mid(start, i - start);
+    const QString lower = name.toLower();
+    if (lower != name && !spellings->contains(lower)) spellings->insert(lower, name);
+    start = -1;
+  }
+}
+
+const QHash<QString, QString>& SchemaSpellings() {
+  static const QHash<QString, QString> spellings = [] {
+    QHash<QString, QString> found;
+    for (const QString& statement : Schema::MainDatabaseStatements())
+      AddSpellings(statement, &found);
+    for (const QString& view : Schema::ProgramViewNames())
+      AddSpellings(Schema::ProgramViewStatement(view), &found);
+    return found;
+  }();
+  return spellings;
+}
+
+}  // namespace
+
+QString ColumnSpelling(const QString& statement, const QString& name) {
+  if (name.isEmpty() || name.toLower() != name) return name;
+  for (qsizetype at = statement.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+       at = statement.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+    const qsizetype end = at + name.size();
+    if ((at > 0 && IsNameCharacter(statement[at - 1])) ||
+        (end < statement.size() && IsNameCharacter(statement[end])))
+      continue;
+    const QString written = statement.mid(at, name.size());
+    if (written != name) return written;
+  }
+  return SchemaSpellings().value(name, name);
+}
+
+bool TransactionFailed(const QSqlDatabase& db) {
+  PGconn* server = ServerQuery::Handle(db);
+  return server && PQtransactionStatus(server) == PQTRANS_INERROR;
 }
 
 bool RegisterFunctions(const QSqlDatabase& db) {

@@ -43,13 +43,28 @@ QString BeginWrite();
 // whole file, so it needs nothing; the server locks the rows.
 QString LockRows();
 
+// An inner join SQLite runs in the order written: its CROSS JOIN keeps the
+// planner from turning the loop round. The server plans its joins itself
+// and knows no CROSS JOIN with a condition.
+QString OrderedJoin();
+
 // Whether the connection is inside a transaction begun earlier.
 bool InTransaction(const QSqlDatabase& db);
+// Whether a statement of the transaction under way failed. SQLite undoes only
+// that statement; the server ignores every later one and makes COMMIT a
+// rollback that it reports as done.
+bool TransactionFailed(const QSqlDatabase& db);
 
 // The URI of a database file for the connect option QSQLITE_OPEN_URI; mode is
 // "rw" (existing file, never created) or "ro". Every character the URI gives a
 // meaning (#, ?, %, blanks) is escaped.
 QString FileUri(const QString& path, const QString& mode);
+
+// The server gives the names of unquoted columns in lower case; the code, the
+// reports and the saved grid layouts use them as written. name (as the engine
+// gave it) in the spelling the statement uses for it, else the schema's; a
+// name with capitals, as SQLite gives them, is kept.
+QString ColumnSpelling(const QString& statement, const QString& name);
 
 // Registers Now() and Date() (day numbers, see Dates) on an SQLite connection.
 bool RegisterFunctions(const QSqlDatabase& db);

@@ -46,6 +46,13 @@ void Transaction::RollBack() {
 bool Transaction::Commit() {
   if (!active_) return false;
   active_ = false;
+  // A savepoint's RELEASE fails by itself then; COMMIT would not.
+  if (!nested_ && Sql::TransactionFailed(db_)) {
+    error_ = QSqlError(QStringLiteral("a statement of the transaction failed: nothing was stored"),
+                       {}, QSqlError::TransactionError);
+    RollBack();
+    return false;
+  }
   if (Run(db_, nested_ ? QStringLiteral("RELEASE korvan_nested") : QStringLiteral("COMMIT"),
           &error_))
     return true;

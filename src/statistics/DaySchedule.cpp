@@ -34,13 +34,13 @@ const Source kSources[] = {
     {Kind::PictureChange,
      "select r.ID, b.Name, r.ChgDate - ?, r.ChgContent from TChgRec r "
      "left join TContract c on c.BillID = r.MainBillID left join TBuy b on b.ID = c.ClientID "
-     "where r.DealStu = 0 and r.ChgDate >= ? + ? and r.ChgDate < ? + ?"},
+     "where r.DealStu = 0 and r.ChgDate >= ? and r.ChgDate < ?"},
     {Kind::PutUp,
      "select c.ID, b.Name, c.PubStart - ?, '' from TContract c left join TBuy b on "
-     "b.ID = c.ClientID where c.PubStart >= ? and c.PubStart >= ? + ? and c.PubStart < ? + ?"},
+     "b.ID = c.ClientID where c.PubStart >= ? and c.PubStart >= ? and c.PubStart < ?"},
     {Kind::Expiry,
      "select c.ID, b.Name, c.PubEnd - ?, '' from TContract c left join TBuy b on "
-     "b.ID = c.ClientID where c.PubEnd >= ? and c.PubEnd >= ? + ? and c.PubEnd < ? + ?"},
+     "b.ID = c.ClientID where c.PubEnd >= ? and c.PubEnd >= ? and c.PubEnd < ?"},
 };
 
 QVariantList Params(Kind kind, double first, double after, double today,
@@ -52,12 +52,12 @@ QVariantList Params(Kind kind, double first, double after, double today,
     case Kind::LeasePayment:
       return {after};
     case Kind::PictureChange:
-      return {lookahead.pictureChange, first, lookahead.pictureChange, after,
-              lookahead.pictureChange};
+      return {lookahead.pictureChange, first + lookahead.pictureChange,
+              after + lookahead.pictureChange};
     case Kind::PutUp:
-      return {lookahead.putUp, today, first, lookahead.putUp, after, lookahead.putUp};
+      return {lookahead.putUp, today, first + lookahead.putUp, after + lookahead.putUp};
     case Kind::Expiry:
-      return {lookahead.expiry, today, first, lookahead.expiry, after, lookahead.expiry};
+      return {lookahead.expiry, today, first + lookahead.expiry, after + lookahead.expiry};
   }
   return {};
 }

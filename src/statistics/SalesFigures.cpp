@@ -9,6 +9,7 @@
 
 #include "datastore/Dates.h"
 #include "datastore/RowReader.h"
+#include "datastore/SqlDialect.h"
 
 namespace SalesFigures {
 namespace {
@@ -101,11 +102,12 @@ bool ByBillboard(const QSqlDatabase& db, const TurnoverFilter& filter, GridDatas
   // Grouped by the board alone: a code or address changed between contracts
   // still gives one row, named as the board is named now.
   Sums sums;
-  if (!SumPerKey(db,
-                 Where(QStringLiteral("select d.GGPID, d.Total from TContract c cross join "
-                                      "TContractDetail d on d.MainID = c.ID"),
-                       filter),
-                 &sums, error))
+  if (!SumPerKey(
+          db,
+          Where(QStringLiteral("select d.GGPID, d.Total from TContract c") + Sql::OrderedJoin() +
+                    QStringLiteral("TContractDetail d on d.MainID = c.ID"),
+                filter),
+          &sums, error))
     return false;
   QHash<qlonglong, QVariantList> names;
   if (!ReadNames(db, QStringLiteral("select ID, GGPCode, Address from TGGP"), &names, error))

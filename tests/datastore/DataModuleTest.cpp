@@ -210,6 +210,51 @@ TEST(DataModule, TransactionInsideAnotherIsASavepoint) {
   EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName='撤销'"), "0");
 }
 
+// A statement that fails inside a transaction: SQLite undoes that statement
+// alone, the server the whole transaction. Either way Commit() says what was
+// stored.
+TEST(DataModule, CommitAfterAFailedStatementSaysWhatWasStored) {
+  TempAppFolder f;
+  QString committed;
+  {
+    Transaction t(f.Dm());
+    ASSERT_TRUE(t.Started());
+    f.Exec("insert into TDepart (DepartName) values ('之前')");
+    EXPECT_FALSE(QSqlQuery(f.Db()).exec("insert into NoSuchTable values (1)"));
+    committed = t.Commit() ? "1" : "0";
+    if (committed == "0") {
+      EXPECT_FALSE(t.Error().isEmpty());
+    }
+  }
+  EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName='之前'"), committed);
+  // The connection takes the next transaction either way.
+  Transaction next(f.Dm());
+  ASSERT_TRUE(next.Started());
+  f.Exec("insert into TDepart (DepartName) values ('之后')");
+  EXPECT_TRUE(next.Commit());
+  EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName='之后'"), "1");
+}
+
+// The server names unquoted columns in lower case; the program finds them as
+// its statements and its schema spell them.
+TEST(SqlDialect, ColumnsTakeTheSpellingOfTheStatementOrTheSchema) {
+  const struct {
+    const char* statement;
+    const char* given;
+    const char* spelled;
+  } cases[] = {
+      {"select g.GGPName, count(*) as FBCount from TGGP g", "ggpname", "GGPName"},
+      {"select g.GGPName, count(*) as FBCount from TGGP g", "fbcount", "FBCount"},
+      {"select IDCard, ID from TBuy", "id", "ID"},         // not taken from a longer name
+      {"select * from TGGP", "ggpcode", "GGPCode"},        // from the schema
+      {"select 1 as total_x", "total_x", "total_x"},       // spelled so
+      {"select GGPName from TGGP", "GGPName", "GGPName"},  // as SQLite gives it
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Sql::ColumnSpelling(c.statement, c.given), c.spelled)
+        << c.statement << " " << c.given;
+}
+
 TEST(Dates, RoundTripAndNotSet) {
   EXPECT_EQ(Dates::FromDate(QDate(1899, 12, 30)), 0);
   EXPECT_EQ(Dates::FromDate(QDate(2000, 1, 1)), 36526);

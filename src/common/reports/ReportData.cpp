@@ -5,13 +5,19 @@
 #include <QSqlRecord>
 
 #include "datastore/Dates.h"
+#include "datastore/SqlDialect.h"
+#include "datastore/SqlEngine.h"
 
 namespace {
 
-QVariantMap RowOf(const QSqlRecord& record, const QStringList& dateFields) {
+// The report's fields are named as the statement wrote them (the server gives
+// them in lower case).
+QVariantMap RowOf(const QSqlRecord& record, const QStringList& dateFields,
+                  const QString& statement) {
   QVariantMap row;
   for (int i = 0; i < record.count(); ++i) {
-    const QString name = record.fieldName(i);
+    const QString name = Sql::IsPostgres() ? Sql::ColumnSpelling(statement, record.fieldName(i))
+                                           : record.fieldName(i);
     QVariant value = record.value(i);
     if (dateFields.contains(name, Qt::CaseInsensitive)) {
       const QDate date = value.isNull() ? QDate() : Dates::ToDate(value.toDouble());
@@ -26,13 +32,13 @@ QVariantMap RowOf(const QSqlRecord& record, const QStringList& dateFields) {
 
 ReportDataSet ReportDataSet::FromQuery(QSqlQuery& query, const QStringList& dateFields) {
   ReportDataSet set;
-  while (query.next()) set.rows << RowOf(query.record(), dateFields);
+  while (query.next()) set.rows << RowOf(query.record(), dateFields, query.lastQuery());
   return set;
 }
 
 ReportDataSet ReportDataSet::FromRecord(const QSqlRecord& record, const QStringList& dateFields) {
   ReportDataSet set;
-  if (!record.isEmpty()) set.rows << RowOf(record, dateFields);
+  if (!record.isEmpty()) set.rows << RowOf(record, dateFields, {});
   return set;
 }
 
