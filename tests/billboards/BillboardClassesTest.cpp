@@ -226,9 +226,7 @@ TEST_F(BillboardClassTreeTest, DatabaseErrorsShowTheirNumberAndLeaveTheTreeAlone
       {"before delete", &BillboardClassTree::DeleteClass, "0002", true, "操作数据发生错误6！"},
   };
   for (const Case& c : cases) {
-    f.Exec(QStringLiteral("create trigger Refuse %1 on TGGPClass begin select raise(abort, "
-                          "'refused by test'); end")
-               .arg(QLatin1String(c.trigger)));
+    f.Refuse("Refuse", QLatin1String(c.trigger), "TGGPClass", "refused by test");
     BillboardClassTree tree(BillboardClassTree::Kind::Management);
     ASSERT_TRUE(tree.ReadyTree());
     Select(tree, c.select);
@@ -239,10 +237,10 @@ TEST_F(BillboardClassTreeTest, DatabaseErrorsShowTheirNumberAndLeaveTheTreeAlone
     EXPECT_TRUE(prompt.LastText().startsWith(c.message + u'\n')) << prompt.LastText().toStdString();
     EXPECT_TRUE(prompt.LastText().contains("refused by test")) << prompt.LastText().toStdString();
     EXPECT_EQ(NodeTexts(tree), before) << c.message.toStdString();
-    f.Exec("drop trigger Refuse");
+    f.Allow("Refuse", "TGGPClass");
   }
-  EXPECT_EQ(Stored("select group_concat(TypeCode || TypeName) from TGGPClass"),
-            "0001城区,00010001东区,000100010001主干道,0002郊区");
+  EXPECT_EQ(f.Rows("select TypeCode, TypeName from TGGPClass order by TypeCode"),
+            QStringList({"0001/城区", "00010001/东区", "000100010001/主干道", "0002/郊区"}));
 }
 
 TEST_F(BillboardClassTreeTest, ReadErrorsShowTheirNumber) {

@@ -249,8 +249,8 @@ TEST_F(BillboardEditorTest, SavingARenamedBillboardRenamesItsContractLines) {
   r.name = QStringLiteral("新名'称");
   QString error;
   ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, nullptr, &error));
-  EXPECT_EQ(Value("select group_concat(GGPNameNew, '/') from TContractDetail where GGPID=?", {id}),
-            "新名'称/新名'称");
+  EXPECT_EQ(f.Rows("select GGPNameNew from TContractDetail where GGPID=?", {id}),
+            QStringList({"新名'称", "新名'称"}));
   EXPECT_EQ(Value("select GGPNameNew from TContractDetail where GGPID=?", {other}), "x");
 }
 
@@ -282,28 +282,26 @@ TEST_F(BillboardEditorTest, AFailingWriteLeavesNothingHalfWritten) {
   r.name = QStringLiteral("新名");
 
   // The last write of the save, the contract lines, fails.
-  f.Exec(
-      "create trigger Refuse before update on TContractDetail begin select raise(abort, "
-      "'disk full'); end");
+  f.Refuse("Refuse", "before update", "TContractDetail", "disk full");
   EXPECT_FALSE(BillboardStore(f.Dm()).Save(&r, &fj, &error));
   EXPECT_TRUE(error.contains("disk full")) << error.toStdString();
   EXPECT_EQ(Value("select GGPName from TGGP where ID=?", {id}), "旧名");
-  EXPECT_EQ(Value("select group_concat(FileName) from TGGPFJ"), "old.JPG");
+  EXPECT_EQ(f.Rows("select FileName from TGGPFJ"), QStringList({"old.JPG"}));
   EXPECT_EQ(Value("select GGPNameNew from TContractDetail"), "旧名");
   EXPECT_TRUE(QFile::exists(StoreFile("old.JPG"))) << "a failed save keeps removed files";
   EXPECT_EQ(fj.Rows().size(), 1);
   EXPECT_EQ(fj.Rows()[0].id, 0) << "the new attachment is still pending";
 
   // A new billboard whose attachments cannot be written leaves no row either.
-  f.Exec("create trigger RefuseFJ before insert on TGGPFJ begin select raise(abort, 'no'); end");
+  f.Refuse("RefuseFJ", "before insert", "TGGPFJ", "no");
   BillboardRecord fresh = Valid();
   EXPECT_FALSE(BillboardStore(f.Dm()).Save(&fresh, &fj, &error));
   EXPECT_EQ(fresh.id, -1);
   EXPECT_EQ(Value("select count(*) from TGGP"), "1");
 
   // Once the database takes it, the same edit saves completely.
-  f.Exec("drop trigger Refuse");
-  f.Exec("drop trigger RefuseFJ");
+  f.Allow("Refuse", "TContractDetail");
+  f.Allow("RefuseFJ", "TGGPFJ");
   ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, &fj, &error)) << error.toStdString();
   EXPECT_EQ(Value("select GGPName from TGGP where ID=?", {id}), "新名");
   EXPECT_EQ(Value("select GGPNameNew from TContractDetail"), "新名");
@@ -404,7 +402,7 @@ TEST_F(BillboardEditorTest, CopyAddTakesTheRecordButNotAttachmentsOrMapMarking) 
   EXPECT_NE(r.id, source);
   EXPECT_EQ(Value("select GGPCode || ClassCode || PosBandID from TGGP where ID=?", {r.id}),
             "SC000100017");
-  EXPECT_EQ(Value("select HasBZ=0 and WD=0 and JD=0 from TGGP where ID=?", {r.id}), "1");
+  EXPECT_EQ(f.Rows("select HasBZ, WD, JD from TGGP where ID=?", {r.id}), QStringList({"0/0/0"}));
   EXPECT_EQ(Value("select count(*) from TGGPFJ where MainID=?", {r.id}), "0");
 
   BillboardRecord untouched = BillboardEditing::NewRecord(QStringLiteral("0001"));

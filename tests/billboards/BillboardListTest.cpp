@@ -26,16 +26,23 @@ class BillboardListTest : public BillboardsFixture {
     const QStringList c = Codes(filters, scope);
     return QSet<QString>(c.begin(), c.end());
   }
-  QVariantMap Row(const QString& code) {
+  // The list's row of a board; columns are found as the grid finds them, in
+  // any case (the server gives its names in lower case).
+  struct ListRow {
     GridDataset rows;
+    int row = -1;
+    QVariant operator[](const char* column) const {
+      return row < 0 ? QVariant() : rows.At(row, rows.FieldIndex(QString::fromUtf8(column)));
+    }
+  };
+  ListRow Row(const QString& code) {
+    ListRow found;
     Filters all;
     all.enabledState = UseAll;
-    EXPECT_TRUE(BillboardStore(f.Dm()).LoadManagementList(ClassScope::All(), all, {}, &rows));
-    QVariantMap m;
-    for (int r = 0; r < rows.RowCount(); ++r)
-      if (rows.At(r, rows.FieldIndex("GGPCode")).toString() == code)
-        for (int c = 0; c < rows.FieldCount(); ++c) m[rows.Fields()[c]] = rows.At(r, c);
-    return m;
+    EXPECT_TRUE(BillboardStore(f.Dm()).LoadManagementList(ClassScope::All(), all, {}, &found.rows));
+    for (int r = 0; r < found.rows.RowCount(); ++r)
+      if (found.rows.At(r, found.rows.FieldIndex("GGPCode")).toString() == code) found.row = r;
+    return found;
   }
 };
 
@@ -139,7 +146,7 @@ TEST_F(BillboardListTest, CountsFollowTheCurrentMoment) {
   } const cases[] = {{"PART", 2, 1, 0}, {"ENDED", 0, 1, 0}, {"LATER", 0, 1, 1}, {"OLD", 0, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    const QVariantMap row = Row(c.code);
+    const ListRow row = Row(c.code);
     EXPECT_EQ(row["FBCount"].toInt(), c.fb);
     EXPECT_EQ(row["KXCount"].toInt(), c.kx);
     EXPECT_EQ(row["YDCount"].toInt(), c.yd);

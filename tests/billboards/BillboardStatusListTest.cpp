@@ -270,7 +270,7 @@ TEST_F(BillboardStatusListTest, ReadErrorLeavesTheRowsAlone) {
   Board("A");
   GridDataset rows = Load();
   ASSERT_EQ(rows.RowCount(), 1);
-  f.Exec("drop table TXZDetail");
+  f.DropTable("TXZDetail");
   QString error;
   EXPECT_FALSE(BillboardStore(f.Dm()).LoadStatusList({}, {}, {}, &rows, &error));
   EXPECT_FALSE(error.isEmpty());

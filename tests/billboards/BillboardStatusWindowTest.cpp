@@ -237,7 +237,7 @@ TEST_F(BillboardStatusWindowTest, ReadErrorShowsTheTextAndKeepsTheList) {
   ShowAll(*w);
   ASSERT_EQ(w->Grid()->RowCount(), 1);
   ScriptedPrompter prompter;
-  f.Exec("drop table TXZDetail");
+  f.DropTable("TXZDetail");
   w->ReadyClassData();
   ASSERT_EQ(prompter.Log().size(), 1);
   EXPECT_TRUE(prompter.LastText().startsWith("\n"));

@@ -15,12 +15,8 @@ class BillboardWritesTest : public BillboardsFixture {
   // Makes every update or delete of one billboard fail, as a locked or
   // damaged row would.
   void FailWritesOf(int board) {
-    f.Exec(QStringLiteral("create trigger FailU before update on TGGP when old.ID = %1 "
-                          "begin select raise(abort, 'refused'); end")
-               .arg(board));
-    f.Exec(QStringLiteral("create trigger FailD before delete on TGGP when old.ID = %1 "
-                          "begin select raise(abort, 'refused'); end")
-               .arg(board));
+    f.Refuse("FailU", "before update", "TGGP", "refused", QStringLiteral("old.ID = %1").arg(board));
+    f.Refuse("FailD", "before delete", "TGGP", "refused", QStringLiteral("old.ID = %1").arg(board));
   }
   const BatchEntry& Entry(const char* caption) {
     const BatchEntry* e = FindBatchEntry(QString::fromUtf8(caption));
@@ -194,7 +190,7 @@ TEST_F(BillboardWritesTest, BatchDeleteSkipsBoardsUsedInContracts) {
   const WriteResult r = BillboardStore(f.Dm()).WriteBatch(Entry("批量删除"), {a, used, c}, {});
   EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, 2);
-  EXPECT_EQ(f.Value("select group_concat(GGPCode) from TGGP"), "USED");
+  EXPECT_EQ(f.Rows("select GGPCode from TGGP"), QStringList({"USED"}));
 }
 
 TEST_F(BillboardWritesTest, ClassSalespersonBindingAndSelectionFlags) {

@@ -306,8 +306,8 @@ TEST_F(BillboardsWindowTest, BatchChangesAskFirstThenWriteTheHighlightedRows) {
   EXPECT_EQ(prompter.LastText(), "请输入新的销售价格");
   EXPECT_EQ(prompter.numberMask, "999999.99");
   EXPECT_EQ(prompter.numberInitial, 200.0);  // the current row's price
-  EXPECT_EQ(f.Value("select group_concat(Price) from (select Price from TGGP order by GGPCode)"),
-            "100.0,555.5,555.5");
+  EXPECT_EQ(f.Rows("select Price from TGGP order by GGPCode"),
+            QStringList({"100", "555.5", "555.5"}));
   EXPECT_EQ(w->listGrid->Value(w->listGrid->CurrentRow(), "Price").toDouble(), 555.5);
 
   prompter.Reply(true).Reply(7.0);  // no such unit

@@ -471,9 +471,9 @@ TEST_F(OccupancyOnDemoData, CountsMatchThePerBoardRules) {
   QSqlQuery q(folder_->Db());
   ASSERT_TRUE(q.exec(
       "select ID, SonPosCount, "
-      "(select ifnull(sum(d.UseSonPos), 0) from TContractDetail d join TContract c on c.ID = "
+      "(select coalesce(sum(d.UseSonPos), 0) from TContractDetail d join TContract c on c.ID = "
       "d.MainID where d.GGPID = TGGP.ID and c.PubStart <= Now() and c.PubEnd >= Now()), "
-      "(select ifnull(sum(d.UseSonPos), 0) from TContractDetail d join TContract c on c.ID = "
+      "(select coalesce(sum(d.UseSonPos), 0) from TContractDetail d join TContract c on c.ID = "
       "d.MainID where d.GGPID = TGGP.ID and c.PubStart > Now()), "
       "(select count(*) from TContractDetail d join TContract c on c.ID = d.MainID where "
       "d.GGPID = TGGP.ID and c.PubStart <= Now() and c.PubEnd >= Now()), "

@@ -389,7 +389,7 @@ TEST_F(RepairEditorTest, ReadAndWriteErrorsAreReported) {
   w.DefaultBillboardCode = "A01";
   ASSERT_TRUE(w.ReadyData());
   w.memRepairContent->setPlainText("更换灯管");
-  f.Exec("drop table TXZDetail");
+  f.DropTable("TXZDetail");
   EXPECT_FALSE(w.SaveData());
   // The system's message, then the cause.
   EXPECT_TRUE(prompter.LastText().startsWith("存储数据发生错误！\n"))
@@ -538,7 +538,7 @@ TEST_F(RepairsWindowTest, APickedContractorFiltersAtOnce) {
 }
 
 TEST_F(RepairsWindowTest, AReadErrorIsReportedAndTheWindowNotShown) {
-  f.Exec("drop table TXZDetail");
+  f.DropTable("TXZDetail");
   RepairsWindow w;
   EXPECT_FALSE(w.ReadyData());
   EXPECT_EQ(prompter.LastText(), "导入休整情况数据列表数据失败!");

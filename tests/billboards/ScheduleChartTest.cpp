@@ -206,7 +206,7 @@ TEST_F(ScheduleChartTest, NeverBookedShowsOneEmptyRowAndNoSubPositionsAsOne) {
 TEST_F(ScheduleChartTest, AContractListThatCannotBeReadIsReportedNotShownAsFree) {
   const int board = Board();
   Contract(board, "C1", Day(-10), Day(20));
-  f.Exec("drop table TContractDetail");
+  f.DropTable("TContractDetail");
   ScheduleChart w;
   w.SelID = board;
   EXPECT_TRUE(w.ReadyData());  // the window still opens

@@ -143,7 +143,8 @@ const StoreCase kCases[] = {
          return Text(BillboardStore(db).Save(board.get(), nullptr, &error), error);
        };
      },
-     "delete from TGGPFJ where MainID = ?", "select count(*) = 0 from TGGPFJ where MainID = ?",
+     "delete from TGGPFJ where MainID = ?",
+     "select case count(*) when 0 then 1 else 0 end from TGGPFJ where MainID = ?",
      "delete from TGGP where ID = ?",
      "update TGGP set HasBZ = 1, JD = 120.15, WD = 30.28, SelectStu = 1 where ID = ?"},
     {"Contract", [](TempAppFolder& f) { return AddContract(f); },

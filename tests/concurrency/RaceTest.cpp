@@ -226,7 +226,7 @@ TEST(RaceTest, TwoSeatsLoseNothingAndNeverDoubleBook) {
   const int bookings = a.tally.bookings + b.tally.bookings;
   EXPECT_EQ(f.Value("select count(*) from TContract"), QString::number(bookings));
   EXPECT_EQ(f.Value("select count(*) from (select PubStart from TContract group by PubStart "
-                    "having count(*) > 1)"),
+                    "having count(*) > 1) twice"),
             "0");
   EXPECT_EQ(bookings, kDays);
   EXPECT_EQ(f.Value("select count(distinct BillID) from TContract"), QString::number(bookings));

@@ -133,7 +133,7 @@ TEST(SchemaVersionsTest, FailedStepLeavesTheFileAtTheLastStepThatSucceeded) {
   // Step 2 reads the billboards: without their table it fails.
   for (const char* view : {"GGPDate2", "V_GGPDate", "V_MaxDetailWM", "V_MaxGGPDetail"})
     f.Exec(QStringLiteral("drop view if exists %1").arg(view));
-  f.Exec("drop table TGGP");
+  f.DropTable("TGGP");
   SetVersion(f, 0);
   EXPECT_FALSE(f.Dm().Open());
   EXPECT_EQ(f.Dm().LastOpenFailure(), Database::OpenFailure::UpgradeFailed);

@@ -94,9 +94,7 @@ TEST_F(BillboardImportTest, EveryRowThatCannotBeWrittenIsNamedWithItsReason) {
 }
 
 TEST_F(BillboardImportTest, OneImportIsOneTransaction) {
-  folder.Exec(
-      "create trigger refuse before insert on TGGP when new.GGPCode = 'C3' "
-      "begin select raise(abort, 'refused by the database'); end");
+  folder.Refuse("refuse", "before insert", "TGGP", "refused by the database", "new.GGPCode = 'C3'");
   const SheetData sheet =
       Sheet({"广告位编码", "详细地址(位置)"}, {{"C1", "a"}, {"C2", "b"}, {"C3", "c"}});
   const ImportReport r = Import(sheet);

@@ -84,9 +84,8 @@ TEST_F(ClientImportTest, AMissingHeadingOrAFailedWriteWritesNothing) {
   EXPECT_FALSE(missing.committed);
   EXPECT_EQ(missing.failure, "没有找到关键字段：网站\n网站");
 
-  folder.Exec(
-      "create trigger refuse before insert on TBuyLinker when new.Name = '李四' "
-      "begin select raise(abort, 'refused by the database'); end");
+  folder.Refuse("refuse", "before insert", "TBuyLinker", "refused by the database",
+                "new.Name = '李四'");
   QStringList second = Row("乙");
   second[8] = "李四";
   const ImportReport failed = ClientImport::Run(folder.Dm(), Template({Row("甲"), second}));

@@ -49,11 +49,10 @@ TEST_F(LeasePaymentWindowsTest, PaymentDialogChecksSavesAndMarksTheInstalment) {
     prompter.Reply(true);
     EXPECT_TRUE(d.SaveData());
   }
-  EXPECT_EQ(Value("select group_concat(HKTotal) from TLoanFK"), "600.0");
+  EXPECT_EQ(f.Rows("select HKTotal from TLoanFK"), QStringList({"600"}));
   // The nearest instalment by date, not the first entered.
-  EXPECT_EQ(Value("select group_concat(ZFTotal || ':' || DealStu, ',') from (select * from "
-                  "TLoanDetailZF order by ZFDate)"),
-            "600.0:1,400.0:0");
+  EXPECT_EQ(f.Rows("select ZFTotal, DealStu from TLoanDetailZF order by ZFDate"),
+            QStringList({"600/1", "400/0"}));
   EXPECT_EQ(Finished(c.header.id), 0);
   EXPECT_TRUE(PayInDialog(c.header.billId, 400, true));
   EXPECT_EQ(Finished(c.header.id), 1);

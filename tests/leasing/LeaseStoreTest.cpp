@@ -10,22 +10,18 @@ TEST_F(LeaseStoreTest, SavesHeaderLinesAndScheduleTogether) {
   const int a = Board("A1"), b = Board("A2");
   LeaseContent c = SavedLease(1000, {a, b}, {{600, 10}, {400, 40}});
   ASSERT_GT(c.header.id, 0);
-  EXPECT_EQ(Value("select BillID || '/' || ProvID || '/' || JBRID || '/' || Total || '/' || "
-                  "FinStu || '/[' || Desp || ']' from TLoan"),
-            QStringLiteral("L202612140001/%1/%2/1000.0/0/[ ]").arg(owner_).arg(handler_));
+  EXPECT_EQ(
+      f.Rows("select BillID, ProvID, JBRID, Total, FinStu, '[' || Desp || ']' from TLoan"),
+      QStringList({QStringLiteral("L202612140001/%1/%2/1000/0/[ ]").arg(owner_).arg(handler_)}));
   EXPECT_EQ(Value("select count(*) from TLoanDetailGGP where MainID = ?", {c.header.id}), "2");
-  EXPECT_EQ(Value("select group_concat(BillID || ':' || DealStu, ',') from TLoanDetailZF "
-                  "where MainID = ?",
-                  {c.header.id}),
-            "L202612140001:0,L202612140001:0");
+  EXPECT_EQ(f.Rows("select BillID, DealStu from TLoanDetailZF where MainID = ?", {c.header.id}),
+            QStringList({"L202612140001/0", "L202612140001/0"}));
   for (const LeaseLine& l : c.lines) EXPECT_GT(l.id, 0);
   for (const LeaseInstalment& s : c.schedule) EXPECT_GT(s.id, 0);
 }
 
 TEST_F(LeaseStoreTest, AFailingScheduleRowLeavesNothingWritten) {
-  f.Exec(
-      "create trigger NoSchedule before insert on TLoanDetailZF begin "
-      "select raise(abort, 'refused'); end");
+  f.Refuse("NoSchedule", "before insert", "TLoanDetailZF", "refused");
   LeaseContent c = Lease(1000, {Board("A1")}, {{1000, 10}});
   const LeaseStore::SaveResult r = store.Save(&c);
   EXPECT_FALSE(r.ok);
@@ -35,7 +31,7 @@ TEST_F(LeaseStoreTest, AFailingScheduleRowLeavesNothingWritten) {
   // The content is as it was: saving again after the cause is gone works.
   EXPECT_EQ(c.header.id, -1);
   EXPECT_EQ(c.lines[0].id, 0);
-  f.Exec("drop trigger NoSchedule");
+  f.Allow("NoSchedule", "TLoanDetailZF");
   EXPECT_TRUE(store.Save(&c).ok);
   EXPECT_EQ(Count("TLoanDetailZF"), 1);
 }
@@ -53,9 +49,9 @@ TEST_F(LeaseStoreTest, EditingKeepsPaidInstalmentsAndRemovesWhatWasRemoved) {
   c.lines[0].price = 900;
   c.lines[0].changed = true;
   ASSERT_TRUE(store.Save(&c).ok);
-  EXPECT_EQ(Value("select ZFTotal || '/' || DealStu from TLoanDetailZF"), "650.0/1");
+  EXPECT_EQ(f.Rows("select ZFTotal, DealStu from TLoanDetailZF"), QStringList({"650/1"}));
   EXPECT_EQ(Count("TLoanDetailZF"), 1);
-  EXPECT_EQ(Value("select group_concat(Price) from TLoanDetailGGP"), "900.0");
+  EXPECT_EQ(f.Rows("select Price from TLoanDetailGGP"), QStringList({"900"}));
 }
 
 TEST_F(LeaseStoreTest, ANewLeaseWhoseNumberWasTakenGetsTheNextOne) {
@@ -96,9 +92,7 @@ TEST_F(LeaseStoreTest, DeleteRemovesLinesScheduleAndPaymentsOrNothing) {
   LeaseContent third = Lease(200, {Board("T1")}, {{200, 5}});
   third.header.billId = QStringLiteral("L202612140003");
   ASSERT_TRUE(store.Save(&third).ok);
-  f.Exec(
-      "create trigger KeepLease before delete on TLoan begin "
-      "select raise(abort, 'kept'); end");
+  f.Refuse("KeepLease", "before delete", "TLoan", "kept");
   EXPECT_EQ(store.Delete(third.header.id), LeaseStore::DeleteOutcome::Failed);
   EXPECT_EQ(Value("select count(*) from TLoanDetailGGP where MainID = ?", {third.header.id}), "1");
   EXPECT_EQ(Value("select count(*) from TLoanDetailZF where MainID = ?", {third.header.id}), "1");
@@ -178,9 +172,8 @@ TEST_F(LeaseStoreTest, ConfirmingMarksTheEarliestUnpaidInstalment) {
   const LeaseContent c = SavedLease(1000, {}, {{400, 40}, {300, -5}, {300, 10}});
   f.Exec("update TLoanDetailZF set DealStu = 1 where ZFDate < ?", {Day(0)});
   ASSERT_TRUE(store.MarkEarliestInstalmentPaid(c.header.billId));
-  EXPECT_EQ(Value("select group_concat(ZFTotal || ':' || DealStu, ',') from (select * from "
-                  "TLoanDetailZF order by ZFDate)"),
-            "300.0:1,300.0:1,400.0:0");
+  EXPECT_EQ(f.Rows("select ZFTotal, DealStu from TLoanDetailZF order by ZFDate"),
+            QStringList({"300/1", "300/1", "400/0"}));
   ASSERT_TRUE(store.MarkEarliestInstalmentPaid(c.header.billId));
   EXPECT_FALSE(store.MarkEarliestInstalmentPaid(c.header.billId));
 }

@@ -72,7 +72,7 @@ TEST_F(RebuildTest, MasterDataGoToo) {
 }
 
 TEST_F(RebuildTest, AFailureChangesNothing) {
-  folder.Exec("create trigger keep before delete on TLoan begin select raise(abort, 'kept'); end");
+  folder.Refuse("keep", "before delete", "TLoan", "kept");
   QString error;
   EXPECT_FALSE(SystemRebuild::Run(folder.Dm(), {true, true}, &error));
   EXPECT_TRUE(error.contains("kept"));

@@ -42,9 +42,7 @@ class ClientEditorTest : public ::testing::Test {
   // A write of a contact named "拒收" fails, as a full disk or a lost
   // connection would fail it.
   void RefuseContact() {
-    f.Exec(
-        "create temp trigger refuse_contact before insert on TBuyLinker "
-        "when new.Name = '拒收' begin select raise(abort, 'refused'); end");
+    f.Refuse("refuse_contact", "before insert", "TBuyLinker", "refused", "new.Name = '拒收'");
   }
 
   TempAppFolder f;
@@ -80,10 +78,8 @@ TEST_F(ClientEditorTest, NewClientAndItsContactsAreStoredTogether) {
             "北京华联商场|BJHLSC|010-6688|01| |");
   EXPECT_EQ(f.Value("select TrackDate from TBuy where ID=?", {id}).toDouble(),
             Dates::FromDateTime(QDateTime(QDate(2026, 3, 7), QTime(9, 30))));
-  EXPECT_EQ(f.Value("select group_concat(Name||'/'||Duty||'/'||SFCode, ',') from "
-                    "(select * from TBuyLinker where MainID=? order by ID)",
-                    {id}),
-            "张三/经理/ ,李四/主管/ ");
+  EXPECT_EQ(f.Rows("select Name, Duty, SFCode from TBuyLinker where MainID=? order by ID", {id}),
+            QStringList({"张三/经理/ ", "李四/主管/ "}));
 }
 
 TEST_F(ClientEditorTest, FailingContactWriteLeavesNoClient) {
@@ -112,7 +108,7 @@ TEST_F(ClientEditorTest, FailingContactWriteLeavesNoClient) {
   EXPECT_EQ(f.Value("select count(*) from TBuy"), "0");
   EXPECT_EQ(f.Value("select count(*) from TBuyLinker"), "0");
 
-  f.Exec("drop trigger refuse_contact");
+  f.Allow("refuse_contact", "TBuyLinker");
   w.cmdEnsure->click();
   EXPECT_FALSE(w.IsCancel);
   EXPECT_EQ(f.Value("select count(*) from TBuyLinker where MainID=?", {w.SelID}), "2");
@@ -152,10 +148,8 @@ TEST_F(ClientEditorTest, EditingAnExistingClientWritesContactChangesOnSave) {
 
   w.cmdEnsure->click();
   ASSERT_FALSE(w.IsCancel);
-  EXPECT_EQ(f.Value("select group_concat(Name||'/'||ifnull(Mobile,'')||'/'||ifnull(Address,''), "
-                    "',') from (select * from TBuyLinker where MainID=? order by ID)",
-                    {id}),
-            "甲/138/地址甲,丙//");
+  EXPECT_EQ(f.Rows("select Name, Mobile, Address from TBuyLinker where MainID=? order by ID", {id}),
+            QStringList({"甲/138/地址甲", "丙//"}));
   EXPECT_EQ(f.Value("select count(*) from TBuyLinker where ID=?", {drop}), "0");
   EXPECT_EQ(f.Value("select Mobile from TBuyLinker where ID=?", {keep}), "138");
   EXPECT_EQ(f.Value("select TrackDate from TBuy where ID=?", {id}).toDouble(), 45000.0);

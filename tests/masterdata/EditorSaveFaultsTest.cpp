@@ -114,9 +114,7 @@ TEST(EditorSaveFaultsTest, EachRefusalIsReportedWithItsCause) {
     ScriptedPrompter p;
     const int id = c.insert(f);
     auto editor = c.open(id);
-    f.Exec(QStringLiteral("create temp trigger refuse before update on %1 "
-                          "begin select raise(abort, 'disk full'); end")
-               .arg(c.table));
+    f.Refuse("refuse", "before update", QString::fromUtf8(c.table), "disk full");
     EXPECT_FALSE(c.save(editor.get())) << c.name;
     EXPECT_TRUE(p.LastText().startsWith(QString::fromUtf8(c.saveMessage) + u'\n')) << c.name;
     EXPECT_TRUE(p.LastText().contains("disk full")) << p.LastText().toStdString();

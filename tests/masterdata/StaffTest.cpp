@@ -383,12 +383,12 @@ TEST_F(StaffTest, WithoutDepartmentsStaffCannotBeAdded) {
 }
 
 TEST_F(StaffTest, ReadErrorKeepsTheWindowsUnopened) {
-  f.Exec("drop table TDepart");
+  f.DropTable("TDepart");
   StaffWindow w;
   EXPECT_FALSE(w.ReadyData());
   DepartmentChooser d;
   EXPECT_FALSE(d.ReadyData());
-  f.Exec("drop table TEmployee");
+  f.DropTable("TEmployee");
   StaffEditor e;
   e.SelID = 1;
   EXPECT_FALSE(e.ReadyData());

@@ -107,7 +107,7 @@ TEST(SupplierClassCodes, NextCodeUnderAParent) {
   f.Exec("insert into TProviderClass (TypeCode, TypeName, nLeveal) values ('0004', 'x', 0)");
   EXPECT_EQ(SupplierStore(f.Dm()).NextClassCode(QString()), "0005");
 
-  f.Exec("drop table TProviderClass");
+  f.DropTable("TProviderClass");
   EXPECT_EQ(SupplierStore(f.Dm()).NextClassCode(""), "");
 }
 

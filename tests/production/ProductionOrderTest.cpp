@@ -48,9 +48,7 @@ TEST_F(ProductionOrderTest, SaveWritesOrderItemsAndScheduleUnderTheOrdersId) {
 }
 
 TEST_F(ProductionOrderTest, FailedSaveWritesNothingAndKeepsTheEdit) {
-  f.Exec(
-      "create trigger refuse_item before insert on TWXDetail when new.ItemTypeName = '坏' "
-      "begin select raise(abort, 'refused'); end");
+  f.Refuse("refuse_item", "before insert", "TWXDetail", "refused", "new.ItemTypeName = '坏'");
   ProductionOrderContent c = Order({100});
   c.items.push_back(Item(QStringLiteral("坏"), 20));
   const ProductionStore::SaveResult r = store.Save(&c);
@@ -212,8 +210,7 @@ TEST_F(ProductionOrderTest, OrderAmountsAreTheChargesLessTheDiscount) {
   logic.Header().clientId = client_;
   ASSERT_TRUE(logic.Save(nullptr));
   EXPECT_EQ(f.Value("select TotalDX from TContract"), QStringLiteral("肆佰伍拾元整"));
-  EXPECT_EQ(f.Value("select PreTotal || '/' || ZK || '/' || Total from TContract"),
-            "500.0/50.0/450.0");
+  EXPECT_EQ(f.Rows("select PreTotal, ZK, Total from TContract"), QStringList({"500/50/450"}));
 }
 
 TEST_F(ProductionOrderTest, StoredAmountsShowUntilTheFirstChange) {
@@ -272,7 +269,7 @@ TEST_F(ProductionOrderTest, SettlingAsksOnceAboutEveryItemNotInstalled) {
   EXPECT_EQ(f.Value("select CheckStu from TContract"), "0");
   prompter.Reply(true);
   EXPECT_TRUE(logic.Save(nullptr));
-  EXPECT_EQ(f.Value("select CheckStu || GZStu from TContract"), "11");
+  EXPECT_EQ(f.Rows("select CheckStu, GZStu from TContract"), QStringList({"1/1"}));
   // A settled order opens without its save button.
   ProductionOrderEditor editor;
   editor.SelID = c.header.id;
@@ -297,7 +294,7 @@ TEST_F(ProductionOrderTest, ScheduleOffersOnlyWhatIsLeftOfTheTotal) {
   EXPECT_EQ(prompter.LastText(),
             QStringLiteral("各个收款约定的合计已经大于等于实收费用，请仔细检验！"));
   ASSERT_TRUE(logic.Save(nullptr));
-  EXPECT_EQ(f.Value("select SKDesp || SKTotal from TContractDetailSK"), "全款300.0");
+  EXPECT_EQ(f.Rows("select SKDesp, SKTotal from TContractDetailSK"), QStringList({"全款/300"}));
 }
 
 // A collected instalment was settled by its receipt: the order editor keeps

@@ -30,10 +30,13 @@ class ProductionStagesTest : public ProductionFixture {
   }
   // Every stage flag of the item, in table order, as one string of digits.
   QString Flags(int id) {
-    return f.Value(
-        "select SJSLStu||SJStu||GKYZSLStu||GKYZStu||WJGSLStu||JGSLStu||JGStu||HQZZSLStu||"
-        "HQZZStu||SHRKStu||SHAZSLStu||SHAZStu from TWXDetail where ID = ?",
-        {id});
+    return f
+        .Rows(
+            "select SJSLStu, SJStu, GKYZSLStu, GKYZStu, WJGSLStu, JGSLStu, JGStu, HQZZSLStu, "
+            "HQZZStu, SHRKStu, SHAZSLStu, SHAZStu from TWXDetail where ID = ?",
+            {id})
+        .join(QString())
+        .remove(u'/');
   }
   int order_ = 0;
 };
@@ -168,9 +171,8 @@ TEST_F(ProductionStagesTest, CommandsOverManyItemsBindTheirIds) {
 
 TEST_F(ProductionStagesTest, FailedCommandChangesNoItemAndSaysSo) {
   const QList<int> ids = Items(3);
-  f.Exec(QStringLiteral("create trigger refuse_last before update of SHRKStu on TWXDetail when "
-                        "new.ID = %1 begin select raise(abort, 'refused'); end")
-             .arg(ids[2]));
+  f.Refuse("refuse_last", "before update of SHRKStu", "TWXDetail", "refused",
+           QStringLiteral("new.ID = %1").arg(ids[2]));
   StageCommands commands(f.Dm());
   prompter.Reply(true);
   EXPECT_FALSE(commands.Run(nullptr, Command::Receive, {ids[0], ids}));

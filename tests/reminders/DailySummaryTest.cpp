@@ -117,7 +117,7 @@ TEST_F(DailySummaryTest, EachTopicCountsOnlyWhatIsStillOpenWithinItsDays) {
 
 TEST_F(DailySummaryTest, AnUnreadableCountSuppressesTheNote) {
   Board("IDLE");
-  f.Exec("drop table TChgRec");
+  f.DropTable("TChgRec");
   Counts c;
   QString error;
   EXPECT_FALSE(DailySummary::Read(f.Dm(), Today(), Horizons(), &c, &error));

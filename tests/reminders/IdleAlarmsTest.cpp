@@ -162,7 +162,7 @@ TEST_F(IdleAlarmsTest, ReadErrorEmptiesTheListWithoutMessage) {
   ASSERT_TRUE(w.ReadyData());
   ASSERT_EQ(w.Grid()->RowCount(), 1);
   ScriptedPrompter prompter;
-  f.Exec("drop table TPreHoldDetail");
+  f.DropTable("TPreHoldDetail");
   w.Panel()->RunQuery();
   EXPECT_EQ(w.Grid()->RowCount(), 0);
   EXPECT_TRUE(prompter.Log().isEmpty());

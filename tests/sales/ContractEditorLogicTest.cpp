@@ -632,6 +632,8 @@ TEST_F(ContractEditorLogicTest, CancellingRemovesTheCopiesOfTheEdit) {
 }
 
 TEST_F(ContractEditorLogicTest, AStoredNameThatIsNoBareFileNameIsNeverOpened) {
+  // What the names aim at (a company on the server has no file there: made).
+  QFile(f.Path() + "/DB/ZYDB.dat").open(QIODevice::Append);
   const int board = Board("A1");
   NewContract(logic);
   ASSERT_TRUE(AddLine(logic, Entry(board, "A1", 1000, 1)));
@@ -710,8 +712,8 @@ TEST_F(ContractEditorLogicTest, AFailedSaveLeavesNothingAndCanBeRepeated) {
   NewContract(logic);
   ASSERT_TRUE(AddLine(logic, Entry(a, "A1", 1000, 1)));
   ASSERT_TRUE(AddLine(logic, Entry(b, "A2", 1000, 1)));
-  f.Exec("create trigger refuse before insert on TContractDetail when new.GGPID = " +
-         QString::number(b) + " begin select raise(abort, 'refused'); end");
+  f.Refuse("refuse", "before insert", "TContractDetail", "refused",
+           "new.GGPID = " + QString::number(b));
   prompter.Clear();
   EXPECT_FALSE(logic.Save(nullptr));
   EXPECT_TRUE(prompter.LastText().startsWith("存储数据库发生错误！\n"));
@@ -719,7 +721,7 @@ TEST_F(ContractEditorLogicTest, AFailedSaveLeavesNothingAndCanBeRepeated) {
   EXPECT_EQ(Count("TContract"), 0);
   EXPECT_EQ(Count("TContractDetail"), 0);
   EXPECT_TRUE(logic.IsNew());
-  f.Exec("drop trigger refuse");
+  f.Allow("refuse", "TContractDetail");
   ASSERT_TRUE(logic.Save(nullptr));
   EXPECT_EQ(Count("TContractDetail"), 2);
 }
@@ -735,9 +737,8 @@ TEST_F(ContractEditorLogicTest, APeriodNotSetIsStoredAsZeroAndBooksNothing) {
   prompter.Clear();
   ASSERT_TRUE(logic.Save(nullptr));
   EXPECT_TRUE(prompter.Log().isEmpty());  // nothing to check without a period
-  EXPECT_EQ(
-      Value("select PubStart || '/' || PubEnd from TContract where ID = ?", {logic.Header().id}),
-      "0.0/0.0");
+  EXPECT_EQ(f.Rows("select PubStart, PubEnd from TContract where ID = ?", {logic.Header().id}),
+            QStringList({"0/0"}));
 }
 
 // ---------------------------------------------------------------- printing

@@ -70,8 +70,7 @@ TEST_F(ContractEditorTest, ANewContractIsChosenFilledAndSaved) {
   w.show();
   QTest::mouseClick(w.cmdEnsure, Qt::LeftButton);
   EXPECT_FALSE(w.IsCancel);
-  EXPECT_EQ(Value("select Total || '/' || OtherCust || '/' || ZK from TContract"),
-            "2200.0/300.0/100.0");
+  EXPECT_EQ(f.Rows("select Total, OtherCust, ZK from TContract"), QStringList({"2200/300/100"}));
 }
 
 TEST_F(ContractEditorTest, SavingPointsAtWhatIsMissing) {

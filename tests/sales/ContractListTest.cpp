@@ -119,9 +119,7 @@ TEST_F(ContractListTest, FailedDeleteLeavesEverything) {
   const int id = Contract("C1", Day(0), {2500.0});
   Dependents(id, "C1");
   // The last step fails: everything before it must come back.
-  f.Exec(
-      "create trigger refuse before delete on TContract begin select raise(abort, 'locked'); "
-      "end");
+  f.Refuse("refuse", "before delete", "TContract", "locked");
   QString error;
   EXPECT_EQ(ContractStore(f.Dm()).Delete(id, &error), ContractStore::DeleteOutcome::Failed);
   EXPECT_TRUE(error.contains("locked"));

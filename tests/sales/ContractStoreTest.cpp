@@ -83,9 +83,7 @@ TEST_F(ContractStoreTest, QuarterFollowsTheSigningMonth) {
 // A failure anywhere in the save leaves nothing behind: no header, no lines.
 TEST_F(ContractStoreTest, FailureMidSaveLeavesNothing) {
   const int board = Board("A1");
-  f.Exec(
-      "create trigger refuse before insert on TContractFJ begin "
-      "select raise(abort, 'disk full'); end");
+  f.Refuse("refuse", "before insert", "TContractFJ", "disk full");
   ContractContent c = Content({board});
   const ContractContent before = c;
   const auto r = store.Save(&c, App().para.billNumberTemplate);
@@ -97,15 +95,13 @@ TEST_F(ContractStoreTest, FailureMidSaveLeavesNothing) {
   EXPECT_EQ(c.lines[0].id, 0);
 
   // The same for a stored contract: its rows stay as they were.
-  f.Exec("drop trigger refuse");
+  f.Allow("refuse", "TContractFJ");
   ASSERT_TRUE(store.Save(&c, App().para.billNumberTemplate).ok);
   c.lines[0].price = 2000;
   c.lines[0].changed = true;
   c.removedSchedule << c.schedule[0].id;
   c.schedule.clear();
-  f.Exec(
-      "create trigger refuse before update on TContract begin "
-      "select raise(abort, 'locked'); end");
+  f.Refuse("refuse", "before update", "TContract", "locked");
   EXPECT_FALSE(store.Save(&c, App().para.billNumberTemplate).ok);
   EXPECT_DOUBLE_EQ(Value("select Price from TContractDetail").toDouble(), 1000);
   EXPECT_EQ(Count("TContractDetailSK"), 1);
@@ -123,9 +119,8 @@ TEST_F(ContractStoreTest, WritesOnlyWhatTheEditChangedAndRemoved) {
   added.billboardId = c3;
   c.lines.push_back(added);
   ASSERT_TRUE(store.Save(&c, App().para.billNumberTemplate).ok);
-  EXPECT_EQ(
-      Value("select group_concat(GGPID) from (select GGPID from TContractDetail order by ID)"),
-      QStringLiteral("%1,%2").arg(a).arg(c3));
+  EXPECT_EQ(f.Rows("select GGPID from TContractDetail order by ID"),
+            QStringList({QString::number(a), QString::number(c3)}));
   EXPECT_EQ(Value("select GGPNameNew from TContractDetail where GGPID = ?", {a}), "新名");
 }
 

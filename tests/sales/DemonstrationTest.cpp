@@ -42,8 +42,7 @@ TEST_F(DemonstrationTest, RemovingAClientIsAllOrNothing) {
   store.AddClient(7, "甲");
   store.AddBoard(7, Board("A"));
   // The client's row cannot go: its boards must stay too.
-  f.Exec(
-      "create trigger keep before delete on NeedGLClient begin select raise(abort, 'kept'); end");
+  f.Refuse("keep", "before delete", "NeedGLClient", "kept");
   QString error;
   EXPECT_FALSE(store.RemoveClient(7, &error));
   EXPECT_FALSE(error.isEmpty());

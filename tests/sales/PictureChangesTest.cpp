@@ -156,8 +156,7 @@ TEST_F(PictureChangesTest, SaveWritesRecordAndPhotosTogether) {
   EXPECT_EQ(readPhotos[1].fileName, "c.JPG");
 
   // A photo that cannot be written takes the record with it.
-  f.Exec(
-      "create trigger NoPhotos before insert on TChgRecPic begin select raise(abort, 'no'); end");
+  f.Refuse("NoPhotos", "before insert", "TChgRecPic", "no");
   PictureChange fresh = change;
   fresh.id = -1;
   QList<PictureChangePhoto> one{{0, "x", "x.JPG"}};
@@ -166,13 +165,15 @@ TEST_F(PictureChangesTest, SaveWritesRecordAndPhotosTogether) {
   EXPECT_EQ(Count("TChgRec"), 1);
 
   // A record deleted meanwhile is not "saved".
-  f.Exec("drop trigger NoPhotos");
+  f.Allow("NoPhotos", "TChgRecPic");
   f.Exec("delete from TChgRec");
   EXPECT_FALSE(store.Save(&change, &photos, {}, &error));
   EXPECT_EQ(error, kRecordGone);
 }
 
 TEST_F(PictureChangesTest, DeleteTakesPhotoRowsAndFiles) {
+  // What a crafted name aims at (a company on the server has no file there).
+  QFile(QDir(AppFolder::DbDir(f.Path())).filePath("ZYDB.dat")).open(QIODevice::Append);
   Contract("C1");
   const int gone = Change("C1", Day(1));
   const int kept = Change("C1", Day(2));

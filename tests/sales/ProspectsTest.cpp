@@ -222,14 +222,12 @@ TEST_F(ProspectsTest, SaveIsOneTransactionAndLeavesSettledReservationsAlone) {
   EXPECT_EQ(file.AddReservation(9999), ProspectFile::Added::BoardGone);
 
   // A failing reservation row takes the client and its records with it.
-  f.Exec(
-      "create trigger NoHolds before insert on TPreHoldDetail begin select raise(abort, 'no'); "
-      "end");
+  f.Refuse("NoHolds", "before insert", "TPreHoldDetail", "no");
   QString error;
   EXPECT_FALSE(file.Save(&error));
   EXPECT_EQ(Value("select count(*) from TBuy where Name = '绿源'"), "0");
   EXPECT_EQ(Count("TPreClientDetail"), 0);
-  f.Exec("drop trigger NoHolds");
+  f.Allow("NoHolds", "TPreHoldDetail");
 
   ASSERT_TRUE(file.Save(&error)) << error.toStdString();
   const int id = file.Client().id;
@@ -306,13 +304,11 @@ TEST_F(ProspectsTest, DeleteTakesFollowUpsAndReservationsOrIsRefused) {
   EXPECT_EQ(store.CheckDelete(client_).use, References::Use::Used);
 
   // A failing step leaves everything.
-  f.Exec(
-      "create trigger KeepHolds before delete on TPreHoldDetail begin select raise(abort, "
-      "'no'); end");
+  f.Refuse("KeepHolds", "before delete", "TPreHoldDetail", "no");
   EXPECT_FALSE(store.Delete(p));
   EXPECT_EQ(Value("select count(*) from TPreClientDetail where MainID = ?", {p}), "1");
   EXPECT_EQ(Value("select count(*) from TBuy where ID = ?", {p}), "1");
-  f.Exec("drop trigger KeepHolds");
+  f.Allow("KeepHolds", "TPreHoldDetail");
 
   ASSERT_TRUE(store.Delete(p));
   for (const char* table : {"TPreClientDetail", "TPreHoldDetail"})
@@ -437,7 +433,7 @@ TEST_F(ProspectsTest, ListWindowDeletesAndOpensContracts) {
   EXPECT_EQ(Count("TPreClientDetail"), 0);
 
   // A read error shows the list's own message.
-  f.Exec("drop table TPreClientDetail");
+  f.DropTable("TPreClientDetail");
   w.Panel()->RunQuery();
   EXPECT_EQ(prompter.LastText(), "读取数据库发生错误！");
 }

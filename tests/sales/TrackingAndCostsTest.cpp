@@ -35,14 +35,18 @@ class TrackingAndCostsTest : public ContractFixture {
     f.Exec("insert into TContractHK (BillID, MainBillID, HKTotal, ProjectStu) values (?, ?, ?, ?)",
            {number, billId, amount, work});
   }
-  // BillID -> the row's fields.
+  // BillID -> the row's fields, read as the list window reads them.
   QMap<QString, QVariantMap> Rows(const GridQuery& gq) {
-    QSqlQuery q(f.Db());
-    EXPECT_TRUE(RunQuery(q, gq.sql, gq.params)) << q.lastError().text().toStdString();
+    GridDataset ds;
+    QString error;
+    EXPECT_TRUE(ds.Load(f.Db(), gq, &error)) << error.toStdString();
+    return ByBillId(ds);
+  }
+  static QMap<QString, QVariantMap> ByBillId(const GridDataset& ds) {
     QMap<QString, QVariantMap> rows;
-    while (q.next()) {
+    for (int r = 0; r < ds.RowCount(); ++r) {
       QVariantMap m;
-      for (int i = 0; i < q.record().count(); ++i) m[q.record().fieldName(i)] = q.value(i);
+      for (int i = 0; i < ds.FieldCount(); ++i) m[ds.Fields()[i]] = ds.At(r, i);
       rows[m["BillID"].toString()] = m;
     }
     return rows;
@@ -51,13 +55,7 @@ class TrackingAndCostsTest : public ContractFixture {
     GridDataset ds;
     QString error;
     EXPECT_TRUE(CollectionStore(f.Dm()).LoadTracking(filter, &ds, &error)) << error.toStdString();
-    QMap<QString, QVariantMap> rows;
-    for (int r = 0; r < ds.RowCount(); ++r) {
-      QVariantMap m;
-      for (int i = 0; i < ds.FieldCount(); ++i) m[ds.Fields()[i]] = ds.At(r, i);
-      rows[m["BillID"].toString()] = m;
-    }
-    return rows;
+    return ByBillId(ds);
   }
   QStringList Tracked(const TrackingFilter& filter) { return Tracking(filter).keys(); }
 };
@@ -155,7 +153,7 @@ TEST_F(TrackingAndCostsTest, CostsWriteOnlyTheirColumnsAndNeverRecreateAContract
   EXPECT_EQ(editor.editTotal->text(), "1000.30");
   ASSERT_TRUE(editor.SaveData());
   EXPECT_DOUBLE_EQ(ml().toDouble(), 8999.70);
-  EXPECT_EQ(Value("select Desp || '/' || Total from TContract"), "备注/10000.0");
+  EXPECT_EQ(f.Rows("select Desp, Total from TContract"), QStringList({"备注/10000"}));
 
   // Another seat sets the costs while this editor is open: saving tells the
   // user and keeps the other seat's figures; receipts changing the rest of
@@ -171,7 +169,7 @@ TEST_F(TrackingAndCostsTest, CostsWriteOnlyTheirColumnsAndNeverRecreateAContract
   SetMaskedNumber(open.editRent, 1);
   EXPECT_FALSE(open.SaveData());
   EXPECT_EQ(prompter.LastText(), QString::fromUtf8(kRecordChanged));
-  EXPECT_EQ(Value("select CBYJJT || '/' || CBGGZJ from TContract"), "55.0/1000.1");
+  EXPECT_EQ(f.Rows("select CBYJJT, CBGGZJ from TContract"), QStringList({"55/1000.1"}));
 
   ContractCosts cleared;
   ASSERT_TRUE(CollectionStore(f.Dm()).SaveCosts(id, cleared));

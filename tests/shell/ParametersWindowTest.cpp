@@ -197,14 +197,14 @@ TEST(ParametersWindowTest, ReadAndWriteErrors) {
   {
     ParametersWindow w;
     ASSERT_TRUE(w.ReadyData());
-    f.Exec("create trigger refuse before update on TPara begin select raise(abort, 'no'); end");
+    f.Refuse("refuse", "before update", "TPara", "no");
     EXPECT_FALSE(w.SaveData());
     ASSERT_EQ(p.Texts().size(), 1);
     EXPECT_TRUE(p.LastText().startsWith("存储数据发生错误！\n")) << p.LastText().toStdString();
     EXPECT_TRUE(p.LastText().contains("no"));
   }
   p.Clear();
-  f.Exec("drop table TPara");
+  f.DropTable("TPara");
   ParametersWindow w;
   EXPECT_FALSE(w.ReadyData());
   EXPECT_EQ(p.Texts(), QStringList({"读取数据发生错误！"}));

@@ -166,7 +166,7 @@ TEST_F(PasswordWindowTest, SuccessTakesEffectAtOnceAndCloses) {
 
 TEST_F(PasswordWindowTest, WriteErrorIsReportedAndCloses) {
   // A trigger stands in for a database that refuses the write.
-  f.Exec("create trigger refuse before update on TPara begin select raise(abort, 'no'); end");
+  f.Refuse("refuse", "before update", "TPara", "no");
   Fill("old", "new", "new");
   Ensure();
   EXPECT_EQ(p.Texts(), QStringList({"存储数据发生错误！"}));

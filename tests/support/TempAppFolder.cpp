@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 #include "datastore/AppSettings.h"
@@ -26,6 +27,8 @@ void DropSchema(const QString& appDir) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     QSqlError error;
     if (!ServerDatabase::Connect(db, plain, AppSettings::Load(appDir).databasePassword, &error) ||
+        // Not a notice per table dropped in the test's output.
+        !QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning")) ||
         !QSqlQuery(db).exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(server.schema)))
       ADD_FAILURE() << "cannot drop the test schema " << server.schema.toStdString() << ": "
                     << error.text().toStdString();
@@ -111,4 +114,50 @@ QString TempAppFolder::Value(const QString& sql, const QVariantList& params) {
     return {};
   }
   return q.next() && !q.isNull(0) ? q.value(0).toString() : QString();
+}
+
+QStringList TempAppFolder::Rows(const QString& sql, const QVariantList& params) {
+  QSqlQuery q(Db());
+  if (!Run(q, sql, params)) {
+    ADD_FAILURE() << q.lastError().text().toStdString() << " in " << sql.toStdString();
+    return {};
+  }
+  QStringList rows;
+  while (q.next()) {
+    QStringList cells;
+    for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+    rows << cells.join('/');
+  }
+  return rows;
+}
+
+void TempAppFolder::DropTable(const QString& table) {
+  Exec(QStringLiteral("drop table %1%2")
+           .arg(table, Sql::EngineOf(Db()) == Sql::Engine::Postgres ? QStringLiteral(" cascade")
+                                                                    : QString()));
+}
+
+void TempAppFolder::Refuse(const QString& name, const QString& timing, const QString& table,
+                           const QString& message, const QString& when) {
+  if (Sql::EngineOf(Db()) != Sql::Engine::Postgres) {
+    Exec(QStringLiteral("create trigger %1 %2 on %3 %4 begin select raise(abort, '%5'); end")
+             .arg(name, timing, table, when.isEmpty() ? QString() : QStringLiteral("when ") + when,
+                  message));
+    return;
+  }
+  Exec(QStringLiteral("create function %1_refuse() returns trigger language plpgsql as "
+                      "$$ begin raise exception '%2'; end $$")
+           .arg(name, message));
+  Exec(QStringLiteral("create trigger %1 %2 on %3 for each row %4 execute function %1_refuse()")
+           .arg(name, timing, table,
+                when.isEmpty() ? QString() : QStringLiteral("when (") + when + ')'));
+}
+
+void TempAppFolder::Allow(const QString& name, const QString& table) {
+  if (Sql::EngineOf(Db()) != Sql::Engine::Postgres) {
+    Exec(QStringLiteral("drop trigger %1").arg(name));
+    return;
+  }
+  Exec(QStringLiteral("drop trigger %1 on %2").arg(name, table));
+  Exec(QStringLiteral("drop function %1_refuse()").arg(name));
 }
