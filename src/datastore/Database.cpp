@@ -97,6 +97,10 @@ bool Database::Open() {
   const QFileInfo file(path);
   if (!file.exists()) return Fail(OpenFailure::Missing, path);
   if (!file.isFile()) return Fail(OpenFailure::NotAFile, path);
+  // SQLite opens such a file for reading without a word, and every save then
+  // fails; a folder that takes no journal file fails them just the same.
+  if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
+    return Fail(OpenFailure::ReadOnly, path, file.isWritable() ? file.absolutePath() : path);
   QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                         ? QSqlDatabase::database(connectionName_, false)
                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
@@ -210,6 +214,11 @@ bool Database::Fail(OpenFailure failure, const QString& path, const QString& det
       }
       openError_ = QStringLiteral("不能读取数据库文件：") + file + u'\n' + detail +
                    QStringLiteral("\n请检查文件的权限和磁盘。");
+      break;
+    case OpenFailure::ReadOnly:
+      openError_ = QStringLiteral("数据库文件只能读，不能写入：") + file +
+                   QStringLiteral("\n不能写入的是：") + QDir::toNativeSeparators(detail) +
+                   QStringLiteral("\n请让当前用户可以写入该文件和它所在的文件夹。");
       break;
     case OpenFailure::Newer:
       openError_ = QStringLiteral("数据库文件由较新版本的程序写入，本程序不能打开它：") + file +

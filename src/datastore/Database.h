@@ -27,6 +27,7 @@ class Database {
     Damaged,        // the integrity check found faults
     Locked,         // another program holds the lock beyond the busy timeout
     Unreadable,     // permissions, disk errors
+    ReadOnly,       // the file or its folder may be read but not written
     Newer,          // written by a newer program (a higher schema version)
     UpgradeFailed,  // an upgrade step failed; the file is as it was before it
   };

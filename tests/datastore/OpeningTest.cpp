@@ -12,6 +12,7 @@
 #include "datastore/Installer.h"
 #include "datastore/Schema.h"
 #include "datastore/Transaction.h"
+#include "support/OrdinaryUser.h"
 #include "support/TempAppFolder.h"
 #include "support/TestServer.h"
 
@@ -119,6 +120,54 @@ TEST(OpeningTest, FileLockedByAnotherProgramIsSaidSo) {
   EXPECT_EQ(f.Dm().LastOpenFailure(), Failure::Locked);
   EXPECT_TRUE(f.Dm().OpenErrorText().contains("正被另一个程序锁定"));
   other.Exec("ROLLBACK");
+}
+
+// A file the user may only read, or in a folder that takes no journal, would
+// open for reading and fail every save: it is refused at once, untouched.
+TEST(OpeningTest, AFileOrFolderThatCannotBeWrittenIsSaidSo) {
+  if (TestServer::Used()) GTEST_SKIP() << "the embedded file only";
+  const auto kRead = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+  const auto kReadWrite = kRead | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  const auto kExe = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+  const struct {
+    const char* name;
+    QFile::Permissions file, folder;
+    bool opens;
+    const char* blocked;  // "file" or "folder"
+  } cases[] = {
+      {"both writable", kReadWrite, kReadWrite | kExe, true, ""},
+      {"a read-only file", kRead, kReadWrite | kExe, false, "file"},
+      {"a read-only folder", kReadWrite, kRead | kExe, false, "folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempAppFolder f;
+    f.Dm().Close();
+    OrdinaryUser::OpenToEveryone(f.Path());
+    const QString path = AppFolder::MainDatabasePath(f.Path());
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_TRUE(QFile::setPermissions(path, c.file));
+    ASSERT_TRUE(QFile::setPermissions(folder, c.folder));
+    const QByteArray before = FileHash(path);
+    {
+      OrdinaryUser user;
+      ASSERT_TRUE(user.Ok());
+      EXPECT_EQ(f.Dm().Open(), c.opens) << f.Dm().OpenErrorText().toStdString();
+      if (!c.opens) {
+        EXPECT_EQ(f.Dm().LastOpenFailure(), Failure::ReadOnly);
+        const QString text = f.Dm().OpenErrorText();
+        EXPECT_TRUE(
+            text.startsWith("数据库文件只能读，不能写入：" + QDir::toNativeSeparators(path)))
+            << text.toStdString();
+        const QString blocked = QString::fromUtf8(c.blocked) == "file" ? path : folder;
+        EXPECT_TRUE(text.contains("不能写入的是：" + QDir::toNativeSeparators(blocked)))
+            << text.toStdString();
+        EXPECT_EQ(FileHash(path), before);
+      }
+      f.Dm().Close();
+    }
+    QFile::setPermissions(folder, kReadWrite | kExe);
+  }
 }
 
 // Two programs on one file: while the first holds a write transaction the

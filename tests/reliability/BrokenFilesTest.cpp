@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 #include "billboards/AttachmentFiles.h"
 #include "billboards/BillboardEditorLogic.h"
@@ -13,6 +15,7 @@
 #include "datastore/AppFolder.h"
 #include "datastore/AppSettings.h"
 #include "datastore/Installer.h"
+#include "support/OrdinaryUser.h"
 #include "support/TempAppFolder.h"
 
 namespace {
@@ -64,30 +67,55 @@ TEST(BrokenFilesTest, GarbageSettingsGiveDefaultsAndStayAsTheyAre) {
   }
 }
 
-// The attachment folder cannot be made (a file stands in its place): adding
-// an attachment fails before anything is stored, the obstacle stays, and the
-// billboard itself still saves.
-TEST(BrokenFilesTest, AnAttachmentFolderThatCannotBeMadeLosesNothing) {
-  TempAppFolder f;
-  const QString dir = AppFolder::AttachmentDir(f.Path());
-  QDir(dir).removeRecursively();
-  Write(dir, "not a folder");
-  const QString source = QDir(f.Path()).filePath("photo.jpg");
-  Write(source, QByteArray(2000, 'j'));
+// The attachment folder cannot be written (a file stands in its place, or the
+// user may only read it): adding an attachment fails before anything is
+// stored, the obstacle stays, and the billboard itself still saves.
+TEST(BrokenFilesTest, AnAttachmentFolderThatCannotBeWrittenLosesNothing) {
+  const struct {
+    const char* what;
+    std::function<void(const QString& dir)> block;
+    std::function<bool(const QString& dir)> stays;
+  } cases[] = {
+      {"a file in its place",
+       [](const QString& dir) {
+         QDir(dir).removeRecursively();
+         Write(dir, "not a folder");
+       },
+       [](const QString& dir) { return QFileInfo(dir).isFile(); }},
+      {"a folder the user may only read",
+       [](const QString& dir) {
+         QDir().mkpath(dir);
+         QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+       },
+       [](const QString& dir) { return QDir(dir).isEmpty(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempAppFolder f;
+    OrdinaryUser::OpenToEveryone(f.Path());
+    const QString dir = AppFolder::AttachmentDir(f.Path());
+    c.block(dir);
+    const QString source = QDir(f.Path()).filePath("photo.jpg");
+    Write(source, QByteArray(2000, 'j'));
+    {
+      OrdinaryUser user;
+      ASSERT_TRUE(user.Ok());
+      BillboardRecord r = BillboardEditing::NewRecord("0001");
+      r.code = "HZ0001";
+      r.address = "文三路";
+      PendingAttachments files(AttachmentFiles::Dir(&f.Dm()));
+      EXPECT_FALSE(files.AddOtherFile(source));
+      EXPECT_EQ(files.AddPictureFiles({source}), 0);
+      EXPECT_TRUE(files.Rows().isEmpty());
 
-  BillboardRecord r = BillboardEditing::NewRecord("0001");
-  r.code = "HZ0001";
-  r.address = "文三路";
-  PendingAttachments files(AttachmentFiles::Dir(&f.Dm()));
-  EXPECT_FALSE(files.AddOtherFile(source));
-  EXPECT_EQ(files.AddPictureFiles({source}), 0);
-  EXPECT_TRUE(files.Rows().isEmpty());
-
-  QString error;
-  ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, &files, &error)) << error.toStdString();
-  EXPECT_EQ(f.Value("select count(*) from TGGPFJ"), "0");
-  EXPECT_TRUE(QFileInfo(dir).isFile());
-  EXPECT_TRUE(QFile::exists(source)) << "the chosen file is only ever read";
+      QString error;
+      ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, &files, &error)) << error.toStdString();
+    }
+    EXPECT_EQ(f.Value("select count(*) from TGGPFJ"), "0");
+    EXPECT_TRUE(c.stays(dir));
+    EXPECT_TRUE(QFile::exists(source)) << "the chosen file is only ever read";
+  }
 }
 
 // The attachment folder was removed by hand: removing an attachment whose
@@ -114,5 +142,5 @@ TEST(BrokenFilesTest, AMissingAttachmentFolderDoesNotBlockASave) {
   ASSERT_TRUE(files.Load(f.Dm(), id, &error)) << error.toStdString();
   files.Remove(0);
   ASSERT_TRUE(BillboardStore(f.Dm()).Save(&r, &files, &error)) << error.toStdString();
-  EXPECT_EQ(f.Value("select group_concat(FileName) from TGGPFJ"), "b.JPG");
+  EXPECT_EQ(f.Rows("select FileName from TGGPFJ"), QStringList({"b.JPG"}));
 }
