@@ -35,37 +35,69 @@ SheetCell DateTimeCell(const char* text) {
   return SheetCell::Of(s);
 }
 
-// freexl trusts the entries of the file's first directory sector: it converts
-// each name with the length the entry states (past the 64 bytes a name may
-// have, it reads past its buffer) and allocates the size a stream states (a
-// crafted root entry asks for gigabytes). It also computes the directory's
-// place in 32 bits: a start sector past the file wraps round to the header,
-// whose bytes it then takes for entries. Such a file is refused before freexl
-// sees it; anything else wrong is freexl's to report.
+// freexl trusts the entries of the file's directory: it converts each name
+// with the length the entry states (past the 64 bytes a name may have, it
+// reads past its buffer) and allocates and copies the size a stream states (a
+// crafted entry asks for gigabytes, or for more than the buffer it copies
+// from). It also computes sector places in 32 bits: a sector past the file
+// wraps round to the header, whose bytes it then takes for entries. So every
+// sector of the directory's chain must lie in the file, the chain must end,
+// and no entry may state more than the file holds; such a file is refused
+// before freexl sees it. Anything else wrong is freexl's to report.
 bool DirectoryEntriesFit(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return true;
-  const QByteArray header = f.read(512);
-  if (header.size() < 512) return true;
+  const QByteArray file = f.readAll();
+  if (file.size() < 512) return true;
   auto word = [](const QByteArray& b, qsizetype at) {
     return static_cast<quint16>(static_cast<quint8>(b[at]) | static_cast<quint8>(b[at + 1]) << 8);
   };
   auto dword = [&](const QByteArray& b, qsizetype at) {
     return word(b, at) | static_cast<quint32>(word(b, at + 2)) << 16;
   };
-  const int shift = word(header, 30);
+  const int shift = word(file, 30);
   if (shift != 9 && shift != 12) return true;
   const qint64 sectorSize = qint64(1) << shift;
-  const qint64 directoryAt = (qint64(dword(header, 48)) + 1) * sectorSize;
-  if (directoryAt + sectorSize > f.size() || !f.seek(directoryAt)) return false;
-  const QByteArray directory = f.read(sectorSize);
-  if (directory.size() != sectorSize) return false;
+  const qint64 sectors = file.size() / sectorSize;  // no chain is longer
+  constexpr quint32 kLastSector = 0xFFFFFFF9;       // above: chain ends and markers
+  auto sector = [&](quint32 n) {
+    const qint64 at = (qint64(n) + 1) * sectorSize;
+    return at + sectorSize > file.size() ? QByteArray() : file.mid(at, sectorSize);
+  };
+
+  // The sectors of the allocation table: 109 listed in the header, the rest
+  // in a chain of list sectors.
+  QList<quint32> tableSectors;
+  for (int i = 0; i < 109; ++i) tableSectors << dword(file, 76 + 4 * i);
+  quint32 list = dword(file, 68);
+  for (quint32 n = dword(file, 72); n > 0 && list <= kLastSector; --n) {
+    const QByteArray s = sector(list);
+    if (s.isEmpty() || tableSectors.size() > sectors * sectorSize / 4) return false;
+    for (qsizetype at = 0; at + 4 < s.size(); at += 4) tableSectors << dword(s, at);
+    list = dword(s, s.size() - 4);
+  }
+  QList<quint32> table;
+  const quint32 tableCount = dword(file, 44);
+  for (quint32 i = 0; i < tableCount && i < quint32(tableSectors.size()); ++i) {
+    if (tableSectors[i] > kLastSector) break;
+    const QByteArray s = sector(tableSectors[i]);
+    if (s.isEmpty()) return false;
+    for (qsizetype at = 0; at < s.size(); at += 4) table << dword(s, at);
+  }
+
   constexpr int kEntrySize = 128, kNameLengthAt = 64, kMaxNameBytes = 64, kSizeAt = 120;
-  // No stream holds more than the file itself.
-  for (qsizetype entry = 0; entry + kEntrySize <= directory.size(); entry += kEntrySize)
-    if (word(directory, entry + kNameLengthAt) > kMaxNameBytes ||
-        dword(directory, entry + kSizeAt) > f.size())
-      return false;
+  // The directory holds the root entry at least: it starts at a sector.
+  if (dword(file, 48) > kLastSector) return false;
+  qint64 visited = 0;
+  for (quint32 n = dword(file, 48); n <= kLastSector; n = table[n]) {
+    const QByteArray directory = sector(n);
+    if (directory.isEmpty() || ++visited > sectors || n >= quint32(table.size())) return false;
+    // No stream holds more than the file itself.
+    for (qsizetype entry = 0; entry + kEntrySize <= directory.size(); entry += kEntrySize)
+      if (word(directory, entry + kNameLengthAt) > kMaxNameBytes ||
+          dword(directory, entry + kSizeAt) > file.size())
+        return false;
+  }
   return true;
 }
 

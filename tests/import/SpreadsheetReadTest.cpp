@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -210,6 +211,24 @@ TEST_F(SpreadsheetReadTest, AnXlsDirectoryEntryStatingTooMuchIsRefused) {
     error.clear();
     EXPECT_EQ(OpenWorkbook(crafted, &error), nullptr) << craft.what;
     EXPECT_EQ(error, "文件已严重损坏") << craft.what;
+  }
+}
+
+// The inputs that stopped the .xls library when fuzzing found them: each is
+// now refused with the system's words (client-sheet.xls is the good seed).
+TEST_F(SpreadsheetReadTest, XlsInputsTheFuzzerFoundAreRefused) {
+  const QDir corpus(qEnvironmentVariable("KORVAN_SOURCE_DIR") + "/fuzz/corpus/fuzz_xls");
+  const QStringList files = corpus.entryList({"*.xls"}, QDir::Files);
+  ASSERT_GE(files.size(), 4);
+  for (const QString& name : files) {
+    QString error;
+    const auto book = OpenWorkbook(corpus.filePath(name), &error);
+    if (name == "client-sheet.xls") {
+      EXPECT_NE(book, nullptr) << error.toStdString();
+      continue;
+    }
+    EXPECT_EQ(book, nullptr) << name.toStdString();
+    EXPECT_EQ(error, "文件已严重损坏") << name.toStdString();
   }
 }
 
