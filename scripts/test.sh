@@ -10,9 +10,6 @@ build="${KORVAN_BUILD_DIR:-$root/build}"
 "$root/scripts/check-format.sh"
 "$root/scripts/build.sh"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-# The .xls target sits out: freexl still stops on inputs that no check ahead
-# of it can refuse (fuzz/unmended/); scripts/fuzz.sh runs it by hand.
-"$root/scripts/fuzz.sh" --seconds 10 fuzz_xlsx fuzz_update_catalogue fuzz_restore_archive \
-  fuzz_chosen_boards fuzz_grid_layout
+"$root/scripts/fuzz.sh" --seconds 10
 # Last, so that CTest's summary closes the run.
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

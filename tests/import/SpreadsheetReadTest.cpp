@@ -215,7 +215,8 @@ TEST_F(SpreadsheetReadTest, AnXlsDirectoryEntryStatingTooMuchIsRefused) {
 }
 
 // The inputs that stopped the .xls library when fuzzing found them: each is
-// now refused with the system's words (client-sheet.xls is the good seed).
+// refused with the system's words, by the check ahead of the library or
+// because the reader program died on it (client-sheet.xls is the good seed).
 TEST_F(SpreadsheetReadTest, XlsInputsTheFuzzerFoundAreRefused) {
   const QDir corpus(qEnvironmentVariable("KORVAN_SOURCE_DIR") + "/fuzz/corpus/fuzz_xls");
   const QStringList files = corpus.entryList({"*.xls"}, QDir::Files);
