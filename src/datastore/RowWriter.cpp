@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 #include "common/text/StorableText.h"
 #include "datastore/Database.h"
@@ -27,6 +28,41 @@ bool CheckNames(const QString& table, const ColumnValues& row, QString* error) {
   return ok;
 }
 
+// Texts go to a server cleaned as ExecPrepared cleans them for the embedded
+// file.
+QVariantList Storable(const QVariantList& values) {
+  QVariantList storable;
+  storable.reserve(values.size());
+  for (const QVariant& v : values)
+    storable << (v.typeId() == QMetaType::QString ? QVariant(StorableText(v.toString())) : v);
+  return storable;
+}
+
+QString InsertStatement(const QString& table, const ColumnValues& row, bool returningId) {
+  QStringList columns;
+  for (const auto& [column, value] : row.Values()) columns << column;
+  QString sql = columns.isEmpty()
+                    ? QStringLiteral("insert into %1 default values").arg(table)
+                    : QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(table, columns.join(u','),
+                               QStringList(columns.size(), QStringLiteral("?")).join(u','));
+  if (returningId) sql += Sql::ReturningId();
+  return sql;
+}
+
+QVariantList ValuesOf(const ColumnValues& row) {
+  QVariantList values;
+  for (const auto& [column, value] : row.Values()) values << value;
+  return values;
+}
+
+bool SameColumns(const ColumnValues& a, const ColumnValues& b) {
+  if (a.Values().size() != b.Values().size()) return false;
+  for (size_t i = 0; i < a.Values().size(); ++i)
+    if (a.Values()[i].first != b.Values()[i].first) return false;
+  return true;
+}
+
 // Runs one row write with its values bound: *affected receives the rows it
 // touched, *newId (when given) the ID of the row it inserted, which a server
 // returns as the statement's one row. On a server the write goes through
@@ -34,12 +70,8 @@ bool CheckNames(const QString& table, const ColumnValues& row, QString* error) {
 bool Write(Database& db, const QString& sql, const QVariantList& values, QString* error,
            int* affected, int* newId = nullptr) {
   if (pg_conn* server = ServerQuery::Handle(db.Connection())) {
-    QVariantList storable;
-    storable.reserve(values.size());
-    for (const QVariant& v : values)
-      storable << (v.typeId() == QMetaType::QString ? QVariant(StorableText(v.toString())) : v);
     ServerQuery q(server);
-    if (!q.Exec(sql, storable)) {
+    if (!q.Exec(sql, Storable(values))) {
       if (error) *error = DatabaseErrorText(q.LastError());
       return false;
     }
@@ -76,19 +108,50 @@ ColumnValues& ColumnValues::SetText(const QString& column, const QString& value)
 bool InsertRow(Database& db, const QString& table, const ColumnValues& row, int* newId,
                QString* error) {
   if (!CheckNames(table, row, error)) return false;
-  QStringList columns;
-  QVariantList values;
-  for (const auto& [column, value] : row.Values()) {
-    columns << column;
-    values << value;
+  return Write(db, InsertStatement(table, row, newId), ValuesOf(row), error, nullptr, newId);
+}
+
+bool InsertRows(Database& db, const QString& table, const std::vector<ColumnValues>& rows,
+                std::vector<int>* newIds, QString* error) {
+  if (newIds) newIds->assign(rows.size(), 0);
+  if (rows.empty()) return true;
+  for (const ColumnValues& row : rows)
+    if (!CheckNames(table, row, error)) return false;
+  const bool alike = std::all_of(rows.begin(), rows.end(),
+                                 [&](const ColumnValues& r) { return SameColumns(r, rows[0]); });
+  if (!alike) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!InsertRow(db, table, rows[i], newIds ? &(*newIds)[i] : nullptr, error)) return false;
+    return true;
   }
-  QString sql = columns.isEmpty()
-                    ? QStringLiteral("insert into %1 default values").arg(table)
-                    : QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(table, columns.join(u','),
-                               QStringList(columns.size(), QStringLiteral("?")).join(u','));
-  if (newId) sql += Sql::ReturningId();
-  return Write(db, sql, values, error, nullptr, newId);
+  const QString sql = InsertStatement(table, rows[0], newIds);
+  if (pg_conn* server = ServerQuery::Handle(db.Connection())) {
+    std::vector<QVariantList> paramSets;
+    paramSets.reserve(rows.size());
+    for (const ColumnValues& row : rows) paramSets.push_back(Storable(ValuesOf(row)));
+    std::vector<qlonglong> ids;
+    ServerQuery q(server);
+    if (!q.ExecEach(sql, paramSets, newIds ? &ids : nullptr)) {
+      if (error) *error = DatabaseErrorText(q.LastError());
+      return false;
+    }
+    for (size_t i = 0; newIds && i < ids.size() && i < rows.size(); ++i)
+      (*newIds)[i] = static_cast<int>(ids[i]);
+    return true;
+  }
+  QSqlQuery q(db.Connection());
+  if (!q.prepare(sql)) {
+    if (error) *error = q.lastError().text();
+    return false;
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!ExecPrepared(q, ValuesOf(rows[i]), error)) {
+      if (error && error->isEmpty()) *error = q.lastError().text();
+      return false;
+    }
+    if (newIds) (*newIds)[i] = q.lastInsertId().toInt();
+  }
+  return true;
 }
 
 bool UpdateRow(Database& db, const QString& table, int id, const ColumnValues& row, QString* error,

@@ -33,6 +33,13 @@ inline constexpr const char* kRecordGone = "该记录已不存在，可能已被
 bool InsertRow(Database& db, const QString& table, const ColumnValues& row, int* newId = nullptr,
                QString* error = nullptr);
 
+// Inserts the rows into table in order; (*newIds)[i] (when given) receives
+// the ID of rows[i]. Rows naming the same columns go to a server together (a
+// contract's hundred lines wait for it once); the embedded file prepares the
+// statement once. Stops at the first failure, with the database's text.
+bool InsertRows(Database& db, const QString& table, const std::vector<ColumnValues>& rows,
+                std::vector<int>* newIds = nullptr, QString* error = nullptr);
+
 // Updates the row of table whose ID is id. A row that no longer exists is a
 // failure with kRecordGone in *error (and *gone set), not a silent success.
 bool UpdateRow(Database& db, const QString& table, int id, const ColumnValues& row,

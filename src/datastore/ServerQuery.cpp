@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QSqlDriver>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -157,6 +158,78 @@ bool ServerQuery::Exec(const QString& sql, const QVariantList& params) {
   error_ = QSqlError(QStringLiteral("Unable to create query"), QString::fromUtf8(message).trimmed(),
                      QSqlError::StatementError, QString::fromLatin1(state ? state : ""));
   return false;
+}
+
+bool ServerQuery::ExecEach(const QString& sql, const std::vector<QVariantList>& paramSets,
+                           std::vector<qlonglong>* firstCells) {
+  PQclear(result_);
+  result_ = nullptr;
+  sql_ = sql;
+  error_ = QSqlError();
+  if (firstCells) firstCells->clear();
+  if (!connection_) {
+    error_ = QSqlError(QStringLiteral("database not open"), {}, QSqlError::ConnectionError);
+    return false;
+  }
+  auto fail = [&](const pg_result* r) {
+    const char* message = r ? PQresultErrorMessage(r) : PQerrorMessage(connection_);
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    error_ =
+        QSqlError(QStringLiteral("Unable to create query"), QString::fromUtf8(message).trimmed(),
+                  QSqlError::StatementError, QString::fromLatin1(state ? state : ""));
+  };
+  const QByteArray text = NumberedPlaceholders(sql);
+  // In rounds: libpq sends while the server answers into its socket, and a
+  // round small enough for the answers to fit there cannot stall both.
+  constexpr size_t kRound = 200;
+  for (size_t first = 0; first < paramSets.size(); first += kRound) {
+    const size_t last = std::min(paramSets.size(), first + kRound);
+    if (!PQenterPipelineMode(connection_)) {
+      fail(nullptr);
+      return false;
+    }
+    size_t sent = 0;
+    for (size_t i = first; i < last; ++i, ++sent) {
+      const Parameters p(paramSets[i]);
+      if (!PQsendQueryParams(connection_, text.constData(), static_cast<int>(p.values.size()),
+                             p.types.data(), p.values.data(), p.lengths.data(), p.formats.data(),
+                             0))
+        break;
+    }
+    const bool sentAll = sent == last - first;
+    if (!sentAll) fail(nullptr);
+    // Every statement sent gives its results and a null; the round ends with
+    // the sync's own result. After a failure the server skips the rest.
+    bool ok = sentAll;
+    if (PQpipelineSync(connection_)) {
+      for (size_t i = 0; i < sent; ++i) {
+        while (pg_result* r = PQgetResult(connection_)) {
+          const ExecStatusType status = PQresultStatus(r);
+          if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+            if (firstCells && ok)
+              firstCells->push_back(
+                  PQntuples(r) > 0 && PQnfields(r) > 0 ? ParseInt(PQgetvalue(r, 0, 0)) : 0);
+          } else if (ok) {
+            ok = false;
+            fail(r);
+          }
+          PQclear(r);
+        }
+        if (PQstatus(connection_) == CONNECTION_BAD) break;
+      }
+      while (pg_result* r = PQgetResult(connection_)) {
+        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (synced || PQstatus(connection_) == CONNECTION_BAD) break;
+      }
+    } else if (ok) {
+      ok = false;
+      fail(nullptr);
+    }
+    PQexitPipelineMode(connection_);
+    if (!ok) return false;
+  }
+  return true;
 }
 
 int ServerQuery::Rows() const { return result_ ? PQntuples(result_) : 0; }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -32,6 +33,14 @@ class ServerQuery {
   // Runs sql, its "?" placeholders bound in order to params. False with the
   // server's message and SQLSTATE in LastError().
   bool Exec(const QString& sql, const QVariantList& params = {});
+  // Runs sql once for each set of values, in order, all sent before the first
+  // answer is read (libpq's pipeline mode): a hundred inserts wait for the
+  // server once instead of a hundred times. Stops at the first failure, whose
+  // message LastError() gives; the statements after it are not run. *firstCells
+  // (when given) receives the first cell of each statement's first row (the
+  // ID an insert returns).
+  bool ExecEach(const QString& sql, const std::vector<QVariantList>& paramSets,
+                std::vector<qlonglong>* firstCells = nullptr);
   const QSqlError& LastError() const { return error_; }
 
   int Rows() const;

@@ -404,17 +404,21 @@ bool ContractStore::WriteSchedule(int contractId, const QString& billId,
                                   std::vector<ScheduleItem>* schedule, const QList<int>& removed,
                                   QString* error) {
   if (!DeleteOwnRows(db_, "TContractDetailSK", removed, contractId, error)) return false;
+  std::vector<ScheduleItem*> added;
+  std::vector<ColumnValues> addedRows;
   for (ScheduleItem& s : *schedule) {
     if (s.id <= 0) {
-      if (!InsertRow(db_, QStringLiteral("TContractDetailSK"),
-                     ScheduleColumns(s, contractId, billId), &s.id, error))
-        return false;
+      added.push_back(&s);
+      addedRows.push_back(ScheduleColumns(s, contractId, billId));
     } else if (s.changed) {
       if (!UpdateRow(db_, QStringLiteral("TContractDetailSK"), s.id,
                      ScheduleColumns(s, contractId, billId), error))
         return false;
     }
   }
+  std::vector<int> ids;
+  if (!InsertRows(db_, QStringLiteral("TContractDetailSK"), addedRows, &ids, error)) return false;
+  for (size_t i = 0; i < added.size(); ++i) added[i]->id = ids[i];
   // Every agreed instalment carries the record's number.
   return db_.Execute(QStringLiteral("update TContractDetailSK set BillID = ? where MainID = ?"),
                      {billId, contractId}, error);
@@ -552,15 +556,21 @@ ContractStore::SaveResult ContractStore::Save(ContractContent* content,
   }
 
   if (!DeleteOwnRows(db_, "TContractDetail", c.removedLines, h.id, error)) return result;
+  std::vector<ContractLine*> added;
+  std::vector<ColumnValues> addedRows;
   for (ContractLine& l : c.lines) {
     if (l.id <= 0) {
-      if (!InsertRow(db_, QStringLiteral("TContractDetail"), LineColumns(l, h.id), &l.id, error))
-        return result;
+      added.push_back(&l);
+      addedRows.push_back(LineColumns(l, h.id));
     } else if (l.changed) {
       if (!UpdateRow(db_, QStringLiteral("TContractDetail"), l.id, LineColumns(l, h.id), error))
         return result;
     }
   }
+  std::vector<int> addedIds;
+  if (!InsertRows(db_, QStringLiteral("TContractDetail"), addedRows, &addedIds, error))
+    return result;
+  for (size_t i = 0; i < added.size(); ++i) added[i]->id = addedIds[i];
 
   if (!WriteSchedule(h.id, h.billId, &c.schedule, c.removedSchedule, error)) return result;
 

@@ -388,6 +388,51 @@ TEST(RowWriter, UnpairedSurrogatesAreStoredAsReplacementCharacters) {
   }
 }
 
+// Rows inserted together (a server gets them in rounds, all sent before the
+// first answer) each get their own ID; a refused row stops the rest and the
+// transaction around them keeps nothing, the connection staying usable.
+TEST(RowWriter, RowsInsertedTogetherGetTheirOwnIdsAndStopAtARefusal) {
+  TempAppFolder f;
+  auto named = [](const QString& prefix, int n) {
+    std::vector<ColumnValues> rows;
+    for (int i = 0; i < n; ++i)
+      rows.push_back(ColumnValues().SetText("DepartName", prefix + QString::number(i)));
+    return rows;
+  };
+  std::vector<int> ids;
+  QString error;
+  {
+    Transaction t(f.Dm());
+    ASSERT_TRUE(InsertRows(f.Dm(), "TDepart", named("批", 450), &ids, &error))
+        << error.toStdString();
+    ASSERT_TRUE(t.Commit());
+  }
+  ASSERT_EQ(ids.size(), 450u);
+  QStringList expected;
+  for (int i = 0; i < 450; ++i) expected << QString("%1/批%2").arg(ids[size_t(i)]).arg(i);
+  EXPECT_EQ(f.Rows("select ID, DepartName from TDepart where DepartName like '批%' order by ID"),
+            expected);
+
+  // Rows naming other columns than the first still go in, each with its ID.
+  std::vector<ColumnValues> mixed{ColumnValues().SetText("DepartName", "甲"), ColumnValues()};
+  ASSERT_TRUE(InsertRows(f.Dm(), "TDepart", mixed, &ids, &error)) << error.toStdString();
+  EXPECT_EQ(
+      f.Rows("select DepartName from TDepart where ID in (?, ?) order by ID", {ids[0], ids[1]}),
+      QStringList({"甲", ""}));
+
+  f.Refuse("no_301", "before insert", "TDepart", "第301行被拒绝", "new.DepartName = '败301'");
+  {
+    Transaction t(f.Dm());
+    ASSERT_TRUE(t.Started());
+    EXPECT_FALSE(InsertRows(f.Dm(), "TDepart", named("败", 450), &ids, &error));
+    EXPECT_TRUE(error.contains("第301行被拒绝")) << error.toStdString();
+  }
+  EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName like '败%'"), "0");
+  f.Allow("no_301", "TDepart");
+  ASSERT_TRUE(InsertRows(f.Dm(), "TDepart", named("后", 3), &ids, &error)) << error.toStdString();
+  EXPECT_EQ(f.Value("select count(*) from TDepart where DepartName like '后%'"), "3");
+}
+
 TEST(RowWriter, UpdateOfARecordThatIsGoneFails) {
   TempAppFolder f;
   QString error;
