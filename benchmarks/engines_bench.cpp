@@ -76,9 +76,11 @@ bool OpenServerCopy(Database& file) {
       std::fprintf(stderr, "%s\n", qPrintable(e.dm->OpenErrorText()));
       return false;
     }
-    // Fresh statistics for the planner.
-    QSqlQuery(e.dm->Connection()).exec(QStringLiteral("ANALYZE"));
   }
+  // Fresh statistics for the planner, and the lines that earlier runs'
+  // rolled-back saves left behind cleared away: a working server's autovacuum
+  // keeps up with an office's saves, not with a benchmark's thousands.
+  QSqlQuery(e.dm->Connection()).exec(QStringLiteral("VACUUM ANALYZE"));
   return true;
 }
 

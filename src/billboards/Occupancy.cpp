@@ -211,8 +211,17 @@ DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& t
     return g;
   }
   // Contracts reaching into the period under either day rule; the exact days
-  // are worked out in memory.
-  QString sql = QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kLinesFrom) +
+  // are worked out in memory. For all boards the server's planner would
+  // rather read every line of every contract and hash them; there each
+  // contract of the period reads its own lines by key (offset 0 keeps the
+  // lookup from being folded back into a join).
+  const QString tables =
+      Sql::EngineOf(db) == Sql::Engine::Postgres && options.onlyBoard <= 0
+          ? QStringLiteral(
+                " from TContract c cross join lateral (select GGPID, UseSonPos from "
+                "TContractDetail where MainID = c.ID offset 0) d ")
+          : QString::fromLatin1(kLinesFrom);
+  QString sql = QString::fromLatin1(kLinesColumns) + tables +
                 QStringLiteral("where c.PubStart < ? and c.PubEnd >= ?");
   if (options.onlyBoard > 0) sql += QStringLiteral(" and d.GGPID = ?");
   if (options.excludeContractId > 0) sql += QStringLiteral(" and c.ID <> ?");
@@ -357,9 +366,18 @@ ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& firstDay, const 
     }
 
     // The boards' lines drive the read (their index); the period only filters.
+    // The server's planner, pricing a read by key at four sequential ones,
+    // would rather hash every contract of the period to meet a few thousand
+    // lines; there each line's contract is looked up by its key (offset 0
+    // keeps the lookup from being folded back into a join).
+    const QString from =
+        Sql::EngineOf(db) == Sql::Engine::Postgres
+            ? QStringLiteral(
+                  " from TContractDetail d cross join lateral (select ID, BillID, "
+                  "PubStart, PubEnd from TContract where ID = d.MainID offset 0) c ")
+            : QString::fromLatin1(kLinesFrom);
     QString sql =
-        QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kContractColumns) +
-        QString::fromLatin1(kLinesFrom) +
+        QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kContractColumns) + from +
         QStringLiteral("where d.GGPID in (%1) and +c.PubStart < ? and +c.PubEnd >= ?").arg(marks);
     params << Dates::FromDate(last) + 1 << Dates::FromDate(first);
     if (ownContractId > 0) {

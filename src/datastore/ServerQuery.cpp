@@ -183,30 +183,53 @@ bool ServerQuery::ExecEach(const QString& sql, const std::vector<QVariantList>& 
   // round small enough for the answers to fit there cannot stall both.
   constexpr size_t kRound = 200;
   for (size_t first = 0; first < paramSets.size(); first += kRound) {
-    const size_t last = std::min(paramSets.size(), first + kRound);
+    std::vector<Parameters> round;
+    for (size_t i = first; i < std::min(paramSets.size(), first + kRound); ++i)
+      round.emplace_back(paramSets[i]);
+    // Parsed once, as the unnamed statement, each value typed where the rows
+    // agree on its kind (a NULL agrees with any); else the server takes the
+    // column's type.
+    std::vector<Oid> types(round.front().types.size(), 0);
+    for (size_t k = 0; k < types.size(); ++k) {
+      bool agreed = true;
+      for (const Parameters& p : round) {
+        if (p.types.size() != types.size()) {
+          error_ = QSqlError(QStringLiteral("every set needs a value for each placeholder"), {},
+                             QSqlError::StatementError);
+          return false;
+        }
+        if (!p.values[k]) continue;
+        if (types[k] == 0) types[k] = p.types[k];
+        agreed = agreed && p.types[k] == types[k];
+      }
+      if (!agreed) types[k] = 0;
+    }
     if (!PQenterPipelineMode(connection_)) {
       fail(nullptr);
       return false;
     }
+    // Each statement sent (the prepare first) answers with its result and a
+    // null; the round ends with the sync's own result. After a failure the
+    // server skips the rest of the round.
     size_t sent = 0;
-    for (size_t i = first; i < last; ++i, ++sent) {
-      const Parameters p(paramSets[i]);
-      if (!PQsendQueryParams(connection_, text.constData(), static_cast<int>(p.values.size()),
-                             p.types.data(), p.values.data(), p.lengths.data(), p.formats.data(),
-                             0))
-        break;
+    if (PQsendPrepare(connection_, "", text.constData(), static_cast<int>(types.size()),
+                      types.data())) {
+      ++sent;
+      for (const Parameters& p : round) {
+        if (!PQsendQueryPrepared(connection_, "", static_cast<int>(p.values.size()),
+                                 p.values.data(), p.lengths.data(), p.formats.data(), 0))
+          break;
+        ++sent;
+      }
     }
-    const bool sentAll = sent == last - first;
-    if (!sentAll) fail(nullptr);
-    // Every statement sent gives its results and a null; the round ends with
-    // the sync's own result. After a failure the server skips the rest.
-    bool ok = sentAll;
+    bool ok = sent == round.size() + 1;
+    if (!ok) fail(nullptr);
     if (PQpipelineSync(connection_)) {
       for (size_t i = 0; i < sent; ++i) {
         while (pg_result* r = PQgetResult(connection_)) {
           const ExecStatusType status = PQresultStatus(r);
           if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
-            if (firstCells && ok)
+            if (firstCells && ok && i > 0)
               firstCells->push_back(
                   PQntuples(r) > 0 && PQnfields(r) > 0 ? ParseInt(PQgetvalue(r, 0, 0)) : 0);
           } else if (ok) {

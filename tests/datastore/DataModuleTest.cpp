@@ -420,6 +420,15 @@ TEST(RowWriter, RowsInsertedTogetherGetTheirOwnIdsAndStopAtARefusal) {
       f.Rows("select DepartName from TDepart where ID in (?, ?) order by ID", {ids[0], ids[1]}),
       QStringList({"甲", ""}));
 
+  // Values of different kinds for one column, or none: each row as written.
+  std::vector<ColumnValues> kinds{ColumnValues().Set("DepartName", 7),
+                                  ColumnValues().Set("DepartName", QVariant()),
+                                  ColumnValues().SetText("DepartName", "七")};
+  ASSERT_TRUE(InsertRows(f.Dm(), "TDepart", kinds, &ids, &error)) << error.toStdString();
+  EXPECT_EQ(f.Rows("select DepartName from TDepart where ID in (?, ?, ?) order by ID",
+                   {ids[0], ids[1], ids[2]}),
+            QStringList({"7", "", "七"}));
+
   f.Refuse("no_301", "before insert", "TDepart", "第301行被拒绝", "new.DepartName = '败301'");
   {
     Transaction t(f.Dm());
