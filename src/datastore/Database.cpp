@@ -241,8 +241,11 @@ void Database::Close() {
 }
 
 bool Database::EnsureView(const QString& name) {
+  // Compiled but not run: reading even one row of an aggregating view works
+  // it out whole (a second or more of a large company's opening).
   QSqlQuery probe(Connection());
-  if (probe.exec(QStringLiteral("Select * from ") + name + Sql::Limit(1))) return true;
+  if (probe.exec(QStringLiteral("Select * from ") + name + QStringLiteral(" where 1=0")))
+    return true;
   QSqlQuery create(Connection());
   if (!create.exec(Schema::ProgramViewStatement(name))) return false;
   createdViews_ << name;
