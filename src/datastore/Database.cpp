@@ -32,6 +32,18 @@ QString CellText(const QSqlQuery& q, int i) {
   return q.isNull(i) ? QString() : q.value(i).toString();
 }
 
+// The connection called name on driver. Reopened after the settings moved the
+// company to the other engine, the old driver's connection would take the new
+// one's options: it is replaced.
+QSqlDatabase NamedConnection(const QString& name, const QString& driver) {
+  if (QSqlDatabase::contains(name)) {
+    if (QSqlDatabase::database(name, false).driverName() == driver)
+      return QSqlDatabase::database(name, false);
+    QSqlDatabase::removeDatabase(name);
+  }
+  return QSqlDatabase::addDatabase(driver, name);
+}
+
 }  // namespace
 
 void Sql::SendClockOverrideToServers() {
@@ -70,9 +82,7 @@ bool Database::Open() {
   if (server.Used()) {
     ServerSettings::ProtectPassword(appDir_);
     const QString where = server.Description();
-    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
-                          ? QSqlDatabase::database(connectionName_, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    QSqlDatabase db = NamedConnection(connectionName_, QStringLiteral("QPSQL"));
     QSqlError error;
     if (!ServerDatabase::Connect(db, server, settings_.databasePassword, &error))
       return FailOn(error, where);
@@ -101,9 +111,7 @@ bool Database::Open() {
   // fails; a folder that takes no journal file fails them just the same.
   if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
     return Fail(OpenFailure::ReadOnly, path, file.isWritable() ? file.absolutePath() : path);
-  QSqlDatabase db = QSqlDatabase::contains(connectionName_)
-                        ? QSqlDatabase::database(connectionName_, false)
-                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+  QSqlDatabase db = NamedConnection(connectionName_, QStringLiteral("QSQLITE"));
   db.setConnectOptions(
       QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
   db.setDatabaseName(Sql::FileUri(path, QStringLiteral("rw")));

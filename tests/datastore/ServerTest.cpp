@@ -232,3 +232,32 @@ TEST(ServerTest, FailedCopyLeavesNothingOnTheServer) {
   EXPECT_FALSE(server.Open());
   EXPECT_EQ(server.LastOpenFailure(), Database::OpenFailure::NotADatabase);
 }
+
+// A data module opened again after its settings moved the company to the
+// other engine works where the settings now point, there and back: the
+// connection of the engine before is not reused.
+TEST(ServerTest, OpeningAgainFollowsTheSettingsToTheOtherEngine) {
+  if (!TestServer::Used()) GTEST_SKIP() << "needs the test server";
+  QTemporaryDir dir;
+  ASSERT_TRUE(Installer::Install(dir.path()).ok);
+  Database dm(dir.path(), AppSettings::Load(dir.path()));
+  ASSERT_TRUE(dm.Open()) << dm.OpenErrorText().toStdString();
+  ASSERT_TRUE(dm.Execute("insert into TDepart (DepartName) values ('文件')"));
+
+  ServerTarget target;
+  ASSERT_TRUE(target.server.Save(dir.path(), target.password));
+  ASSERT_TRUE(Installer::Install(dir.path()).ok);
+  ASSERT_TRUE(dm.Open()) << dm.OpenErrorText().toStdString();
+  ASSERT_TRUE(dm.Execute("insert into TDepart (DepartName) values ('服务器')"));
+  EXPECT_EQ(dm.ScalarText("select count(*) from TDepart where DepartName = '文件'"), "0");
+
+  ServerSettings embedded;
+  ASSERT_TRUE(embedded.Save(dir.path(), {}));
+  ASSERT_TRUE(dm.Open()) << dm.OpenErrorText().toStdString();
+  EXPECT_EQ(dm.ScalarText("select count(*) from TDepart where DepartName = '文件'"), "1");
+  EXPECT_EQ(dm.ScalarText("select count(*) from TDepart where DepartName = '服务器'"), "0");
+
+  ASSERT_TRUE(target.server.Save(dir.path(), target.password));
+  ASSERT_TRUE(dm.Open()) << dm.OpenErrorText().toStdString();
+  EXPECT_EQ(dm.ScalarText("select count(*) from TDepart where DepartName = '服务器'"), "1");
+}

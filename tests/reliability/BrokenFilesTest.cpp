@@ -54,6 +54,10 @@ TEST(BrokenFilesTest, GarbageSettingsGiveDefaultsAndStayAsTheyAre) {
     SCOPED_TRACE(c.what);
     TempAppFolder f;
     const QString ini = QDir(f.Path()).filePath(AppSettings::FileName());
+    const QByteArray own = [&] {
+      QFile file(ini);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
     Write(ini, c.content);
     const QByteArray before = Hash(ini);
 
@@ -62,8 +66,11 @@ TEST(BrokenFilesTest, GarbageSettingsGiveDefaultsAndStayAsTheyAre) {
     EXPECT_EQ(read.factoryLoginPassword, defaults.factoryLoginPassword);
     EXPECT_TRUE(Installer::Install(f.Path()).ok);
     EXPECT_EQ(Hash(ini), before) << "the user's file is theirs to mend";
+    // On the defaults: a company that was on a server opens its embedded file.
     f.Dm().Close();
     EXPECT_TRUE(f.Dm().Open()) << f.Dm().OpenErrorText().toStdString();
+    // The folder's own settings back: they name the server schema to drop.
+    Write(ini, own);
   }
 }
 
