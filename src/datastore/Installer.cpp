@@ -258,7 +258,21 @@ bool BuildOnServer(QSqlDatabase& db, const ServerSettings& server, const QString
     return false;
   }
   QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"%1\"").arg(server.schema))) {
+  // An existing schema is asked for first: "if not exists" alone has the
+  // server print a notice on every run of korvanctl.
+  if (!q.prepare(QStringLiteral("select count(*) from pg_namespace where nspname = ?"))) {
+    *error = q.lastError().text();
+    return false;
+  }
+  q.addBindValue(server.schema);
+  if (!q.exec() || !q.next()) {
+    *error = q.lastError().text();
+    return false;
+  }
+  const bool schemaExists = q.value(0).toInt() > 0;
+  q.finish();
+  if (!schemaExists &&
+      !q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"%1\"").arg(server.schema))) {
     *error = q.lastError().text();
     return false;
   }

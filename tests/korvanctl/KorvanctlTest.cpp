@@ -189,8 +189,9 @@ TEST_F(KorvanctlServerTest, CompanyMovesToTheServerAndDemoDataWorksThere) {
   r = Korvanctl({"demo-data", "--dir", other.path(), "--boards", "40"});
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("demo data")) << r.out.toStdString();
-  // init again keeps the company.
+  // init again keeps the company, without a word from the server about it.
   r = Korvanctl({"init", "--dir", other.path()});
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("kept existing korvan@")) << r.out.toStdString();
+  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 }
