@@ -16,6 +16,7 @@
 #include "datastore/AppFolder.h"
 #include "datastore/Database.h"
 #include "datastore/Schema.h"
+#include "datastore/ServerDatabase.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/ZipArchive.h"
 
@@ -160,6 +161,24 @@ void Report(const Progress& progress, int percent, const QString& step) {
 
 }  // namespace
 
+QString ServerBackupNote(const QString& appDir) {
+  const ServerSettings server = ServerSettings::Load(appDir);
+  if (!server.Used()) return {};
+  return QStringLiteral(
+             "本公司的数据保存在数据库服务器 %1 上，不在本机的数据文件中，不能在这里备份。\n"
+             "请由服务器管理员用 pg_dump 备份服务器上的数据。")
+      .arg(server.Description());
+}
+
+QString ServerRestoreNote(const QString& appDir) {
+  const ServerSettings server = ServerSettings::Load(appDir);
+  if (!server.Used()) return {};
+  return QStringLiteral(
+             "本公司的数据保存在数据库服务器 %1 上，备份文件不能还原到服务器，当前数据没有改动。\n"
+             "请由服务器管理员用 pg_restore 还原服务器上的数据。")
+      .arg(server.Description());
+}
+
 QString ProposedPath(const QString& appDir, const QDate& day) {
   return QDir(appDir).filePath(QStringLiteral("Bak/") + day.toString(QStringLiteral("yyyyMMdd")) +
                                QStringLiteral(".GGBK"));
@@ -169,6 +188,8 @@ Result Create(const QString& appDir, const QString& archivePath, double backupDa
               const Progress& progress) {
   Result r;
   r.archive = archivePath;
+  r.error = ServerBackupNote(appDir);
+  if (!r.error.isEmpty()) return r;
   const QString dbDir = AppFolder::DbDir(appDir);
   const QString targetDir = QFileInfo(archivePath).absolutePath();
   // An archive inside DB/ would be packed into itself and every later backup.
@@ -272,6 +293,8 @@ bool RecordBackupDate(Database& db, double backupDay, QString* error) {
 Result PrepareRestore(const QString& appDir, const QString& archivePath, const Progress& progress) {
   Result r;
   r.archive = archivePath;
+  r.error = ServerRestoreNote(appDir);
+  if (!r.error.isEmpty()) return r;
   Report(progress, 0, QStringLiteral("正在检查备份文件……"));
   ZipReader zip;
   QString reason;

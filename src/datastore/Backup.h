@@ -24,6 +24,14 @@ struct Result {
   QString staged;    // Restore: the checked folder ready to be swapped in
 };
 
+// A company kept on a PostgreSQL server has no database file in DB/: the
+// server's own tools back it up (pg_dump) and bring it back (pg_restore).
+// What the user is told instead of a backup or a restore; empty for a company
+// in its embedded file. Create and PrepareRestore refuse such a company with
+// these words and touch nothing.
+QString ServerBackupNote(const QString& appDir);
+QString ServerRestoreNote(const QString& appDir);
+
 // "Bak/yyyyMMdd.GGBK" under the application folder.
 QString ProposedPath(const QString& appDir, const QDate& day);
 

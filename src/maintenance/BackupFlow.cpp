@@ -30,6 +30,10 @@ Backup::Progress Forward(WorkProgress& p) {
 bool RunBackup(QWidget* parent) {
   if (!Db()) return false;
   const QString appDir = Db()->AppDir();
+  if (const QString note = Backup::ServerBackupNote(appDir); !note.isEmpty()) {
+    ShowInfo(parent, note);
+    return false;
+  }
   const QString proposed = Backup::ProposedPath(appDir, Dates::CurrentDate());
   QDir().mkpath(QFileInfo(proposed).absolutePath());
   const QString path = Prompt().SaveFile(parent, QStringLiteral(" 存储户外广告数据库"), proposed,
@@ -57,8 +61,14 @@ bool RunBackup(QWidget* parent) {
 }
 
 RestoreOutcome RunRestore(QWidget* parent) {
-  if (!Db() || !LoginRules::ManagementCheck(parent)) return RestoreOutcome::Cancelled;
+  if (!Db()) return RestoreOutcome::Cancelled;
   const QString appDir = Db()->AppDir();
+  // Said before the password is asked for: nothing here could be restored.
+  if (const QString note = Backup::ServerRestoreNote(appDir); !note.isEmpty()) {
+    ShowInfo(parent, note);
+    return RestoreOutcome::Refused;
+  }
+  if (!LoginRules::ManagementCheck(parent)) return RestoreOutcome::Cancelled;
   const QString path = Prompt().OpenFile(parent, QStringLiteral("选择广告数据备份文件"),
                                          QDir(appDir).filePath(QStringLiteral("Bak")),
                                          QStringLiteral("户外广告系统备份(*.GGBK)|*.GGBK"));

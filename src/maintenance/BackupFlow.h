@@ -11,7 +11,8 @@ bool RunBackup(QWidget* parent);
 
 enum class RestoreOutcome {
   Cancelled,  // password wrong or no file chosen
-  Refused,    // the archive failed a check; the current data are untouched
+  Refused,    // the archive failed a check, or the company is on a server;
+              // the current data are untouched
   Failed,     // the swap failed and DB/ was put back
   Restored,   // the program must end so that it starts on the restored data
 };

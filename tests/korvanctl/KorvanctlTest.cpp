@@ -194,4 +194,19 @@ TEST_F(KorvanctlServerTest, CompanyMovesToTheServerAndDemoDataWorksThere) {
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("kept existing korvan@")) << r.out.toStdString();
   EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+
+  // The server's tools back it up and restore it: korvanctl says so and
+  // writes no archive and no folder.
+  r = Korvanctl({"backup", "--dir", other.path()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("pg_dump")) << r.err.toStdString();
+  EXPECT_EQ(QDir(other.path() + "/Bak").entryList({"*.GGBK"}), QStringList());
+  QFile archive(dir.filePath("some.GGBK"));
+  ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+  archive.write("PK");
+  archive.close();
+  r = Korvanctl({"restore", "--dir", other.path(), archive.fileName()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("pg_restore")) << r.err.toStdString();
+  EXPECT_EQ(QDir(other.path()).entryList({"DB.*"}, QDir::Dirs), QStringList());
 }

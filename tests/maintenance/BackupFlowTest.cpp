@@ -12,10 +12,15 @@
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
+#include "support/TestServer.h"
 
 namespace {
 
 using Outcome = BackupFlow::RestoreOutcome;
+
+// The archive holds the embedded database file; a company on a server has
+// none (OnAServerCompany... below).
+constexpr const char* kFileOnly = "backs up and restores the embedded database file";
 
 class BackupFlowTest : public ::testing::Test {
  protected:
@@ -38,6 +43,7 @@ class BackupFlowTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(BackupFlowTest, ABackupIsRecordedOnlyOnceItStands) {
+  if (TestServer::Used()) GTEST_SKIP() << kFileOnly;
   prompter.Cancel();
   EXPECT_FALSE(BackupFlow::RunBackup(nullptr));
   prompter.Reply(archive);
@@ -55,6 +61,7 @@ TEST_F(BackupFlowTest, ABackupIsRecordedOnlyOnceItStands) {
 }
 
 TEST_F(BackupFlowTest, ARefusedArchiveKeepsTheProgramRunningOnItsData) {
+  if (TestServer::Used()) GTEST_SKIP() << kFileOnly;
   QFile bad(QDir(folder.Path()).filePath("bad.GGBK"));
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("PK\x03\x04 not really");
@@ -68,6 +75,7 @@ TEST_F(BackupFlowTest, ARefusedArchiveKeepsTheProgramRunningOnItsData) {
 }
 
 TEST_F(BackupFlowTest, ARestoreAsksForThePasswordAndBringsTheBackupBack) {
+  if (TestServer::Used()) GTEST_SKIP() << kFileOnly;
   prompter.Reply(archive);
   ASSERT_TRUE(BackupFlow::RunBackup(nullptr));
   folder.Exec("delete from TGGP");
@@ -88,4 +96,28 @@ TEST_F(BackupFlowTest, ARestoreAsksForThePasswordAndBringsTheBackupBack) {
   App().mdiArea = savedArea;
   ASSERT_TRUE(folder.Dm().Open());
   EXPECT_EQ(folder.Value("select GGPCode from TGGP"), "G1");
+}
+
+// A company on a server is backed up and brought back by the server's own
+// tools: both commands say so before asking for a file or a password, and
+// nothing is written or changed.
+TEST_F(BackupFlowTest, OnAServerCompanyBothCommandsPointToTheServersTools) {
+  if (!TestServer::Used()) GTEST_SKIP() << "the company is in its embedded file";
+  App().para.loginPassword = Passwords::Hash("secret");
+  EXPECT_FALSE(BackupFlow::RunBackup(nullptr));
+  ASSERT_EQ(prompter.Log().size(), 1) << "nothing is asked";
+  EXPECT_EQ(prompter.Log().first().kind, "message");
+  EXPECT_TRUE(prompter.LastText().startsWith("本公司的数据保存在数据库服务器 "))
+      << prompter.LastText().toStdString();
+  EXPECT_TRUE(prompter.LastText().contains("pg_dump"));
+  EXPECT_EQ(folder.Value("select LastBakDate from TPara").toDouble(), 0) << "no backup is recorded";
+  EXPECT_FALSE(QFile::exists(archive));
+
+  EXPECT_EQ(BackupFlow::RunRestore(nullptr), Outcome::Refused);
+  ASSERT_EQ(prompter.Log().size(), 2) << "nothing is asked";
+  EXPECT_TRUE(prompter.LastText().contains("当前数据没有改动"));
+  EXPECT_TRUE(prompter.LastText().contains("pg_restore"));
+  EXPECT_TRUE(folder.Dm().IsOpen());
+  EXPECT_EQ(folder.Value("select GGPCode from TGGP"), "G1");
+  EXPECT_EQ(prompter.PendingAnswers(), 0u);
 }

@@ -14,6 +14,7 @@
 #include "datastore/Installer.h"
 #include "datastore/ZipArchive.h"
 #include "support/TempAppFolder.h"
+#include "support/TestServer.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ int Rows(const QString& file, const QString& table) {
   return rows;
 }
 
+// A company on a server has no database file to pack or to swap in; its
+// backup is the server's (BackupFlowTest.OnAServerCompany...).
+constexpr const char* kFileOnly = "packs, checks and swaps in the embedded database file";
+
 class BackupTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,6 +104,7 @@ class BackupTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(BackupTest, ABackupBringsTheWholeDataFolderBack) {
+  if (TestServer::Used()) GTEST_SKIP() << kFileOnly;
   int lastPercent = -1;
   bool ordered = true;
   const Backup::Result made =
@@ -159,6 +165,7 @@ TEST_F(BackupTest, AFailedBackupLeavesNoFileUnderTheChosenName) {
 }
 
 TEST_F(BackupTest, ABadArchiveLeavesTheCurrentDataExactlyAsTheyWere) {
+  if (TestServer::Used()) GTEST_SKIP() << kFileOnly;
   ASSERT_TRUE(Backup::Create(folder.Path(), archive, 1).ok);
   const QByteArray good = ReadAll(archive);
   const QByteArray sqliteWithoutParameters = SqliteFile({"create table TPara (ClientVer text)"});
@@ -213,6 +220,7 @@ TEST_F(BackupTest, ABadArchiveLeavesTheCurrentDataExactlyAsTheyWere) {
 // in its place. The next start must find the company's data, not install an
 // empty database over its absence.
 TEST_F(BackupTest, AStartAfterASwapCutShortFindsTheDataAgain) {
+  if (TestServer::Used()) GTEST_SKIP() << kFileOnly;
   const Backup::Result made = Backup::Create(folder.Path(), archive, 45723);
   ASSERT_TRUE(made.ok) << made.error.toStdString();
   folder.Exec("insert into TGGP (GGPCode, Address) values ('G2', '文三路')");
@@ -228,7 +236,7 @@ TEST_F(BackupTest, AStartAfterASwapCutShortFindsTheDataAgain) {
   ASSERT_TRUE(started.ok) << started.error.toStdString();
   EXPECT_FALSE(started.createdMainDatabase);
   ASSERT_TRUE(folder.Dm().Open());
-  EXPECT_EQ(folder.Value("select group_concat(GGPCode) from TGGP"), "G1,G2")
+  EXPECT_EQ(folder.Rows("select GGPCode from TGGP order by GGPCode"), (QStringList{"G1", "G2"}))
       << "the data as they were before the restore began";
 
   // A restore can still be run: the checked folder is where it was.
