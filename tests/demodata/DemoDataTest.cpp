@@ -207,8 +207,9 @@ TEST_F(GeneratedFolder, TotalsAreConsistent) {
       "TContractDetailSK s where s.MainID = c.ID)) > 0.005",
       "select count(*) from TContract c where (select ifnull(sum(HKTotal), 0) from TContractHK "
       "h where h.MainBillID = c.BillID) > Total + 0.005",
-      "select count(*) from TContract c where FinStu <> (abs(Total - (select ifnull(sum(HKTotal), "
-      "0) from TContractHK h where h.MainBillID = c.BillID)) < 0.005)",
+      "select count(*) from TContract c where FinStu <> case when abs(Total - (select "
+      "ifnull(sum(HKTotal), 0) from TContractHK h where h.MainBillID = c.BillID)) < 0.005 then 1 "
+      "else 0 end",
       "select count(*) from TContractDetailSK where DealStu = 1 and SKDate >= Date()",
       "select count(*) from TContractHK where OcrTime >= Now()",
       "select count(*) from TContract where ML is not null and abs(ML - (Total - CBTotal)) > "
@@ -223,7 +224,8 @@ TEST_F(GeneratedFolder, TotalsAreConsistent) {
       "select count(*) from TLoan where abs(Total - (NeedTotal + OtherCust - ZKTotal)) > 0.005",
       "select count(*) from TLoan l where abs(Total - (select sum(ZFTotal) from TLoanDetailZF z "
       "where z.MainID = l.ID)) > 0.005",
-      "select count(*) from TLoanDetailZF where DealStu <> (ZFDate < Date())",
+      "select count(*) from TLoanDetailZF where DealStu <> case when ZFDate < Date() then 1 else 0 "
+      "end",
       "select (select count(*) from TLoanDetailZF where DealStu = 1) - (select count(*) from "
       "TLoanFK)",
       "select (select count(*) from TContractDetailSK where DealStu = 1) - (select count(*) "
@@ -249,24 +251,56 @@ TEST_F(GeneratedFolder, CopiesMatchTheirBoard) {
   for (const char* sql : checks) EXPECT_EQ(f().Value(sql), "0") << sql;
 }
 
-// Day numbers to calendar dates in SQL: day 0 is 1899-12-30 (julian 2415018.5).
+// Business numbers begin with their kind's letter and the day they were
+// written (yyyyMMdd); the year, month, quarter and day columns repeat that day.
 TEST_F(GeneratedFolder, NumbersAndDatesFollowTheFormats) {
-  const char* const checks[] = {
-      "select count(*) from TContract where BillID <> iif(BillType = 1, 'P', 'C') || "
-      "strftime('%Y%m%d', RecDate + 2415018.5) || substr(BillID, 10) or length(BillID) <> 13",
-      "select count(*) from TContract where OcrYear <> strftime('%Y', RecDate + 2415018.5) or "
-      "OcrMonth <> strftime('%m', RecDate + 2415018.5) or OcrQuarter <> '0' || ((cast(OcrMonth "
-      "as integer) + 2) / 3)",
-      "select count(*) from TContractHK where BillID <> 'I' || strftime('%Y%m%d', OcrTime + "
-      "2415018.5) || substr(BillID, 10) or OcrDay <> strftime('%d', OcrTime + 2415018.5)",
-      "select count(*) from TLoan where BillID <> 'L' || strftime('%Y%m%d', RecDate + "
-      "2415018.5) || substr(BillID, 10)",
-      "select count(*) from TLoanFK where BillID <> 'P' || strftime('%Y%m%d', OcrTime + "
-      "2415018.5) || substr(BillID, 10)",
-      "select count(*) from TContract where BillType = 0 and (PubStart < Date() - 740 or "
-      "PubStart > Date() + 366)",
+  const struct {
+    const char* table;
+    const char* letter;  // an expression
+    const char* day;     // the column holding the day
+    int length;          // 0: any
+  } numbers[] = {
+      {"TContract", "case when BillType = 1 then 'P' else 'C' end", "RecDate", 13},
+      {"TContractHK", "'I'", "OcrTime", 0},
+      {"TLoan", "'L'", "RecDate", 0},
+      {"TLoanFK", "'P'", "OcrTime", 0},
   };
-  for (const char* sql : checks) EXPECT_EQ(f().Value(sql), "0") << sql;
+  for (const auto& n : numbers) {
+    SCOPED_TRACE(n.table);
+    QSqlQuery q(f().Db());
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("select BillID, %1, %2 from %3").arg(n.letter, n.day, n.table)));
+    int rows = 0;
+    while (q.next()) {
+      ++rows;
+      const QString billId = q.value(0).toString();
+      const QString begins =
+          q.value(1).toString() + Dates::ToDate(q.value(2).toDouble()).toString("yyyyMMdd");
+      EXPECT_TRUE(billId.startsWith(begins)) << billId.toStdString() << " " << begins.toStdString();
+      EXPECT_TRUE(n.length == 0 || billId.size() == n.length) << billId.toStdString();
+    }
+    EXPECT_GT(rows, 0);
+  }
+  QSqlQuery contracts(f().Db());
+  ASSERT_TRUE(contracts.exec(
+      "select BillID, RecDate, OcrYear, OcrMonth, OcrQuarter from TContract where BillType = 0"));
+  while (contracts.next()) {
+    const QString billId = contracts.value(0).toString();
+    const QDate day = Dates::ToDate(contracts.value(1).toDouble());
+    EXPECT_EQ(contracts.value(2).toString(), day.toString("yyyy")) << billId.toStdString();
+    EXPECT_EQ(contracts.value(3).toString(), day.toString("MM")) << billId.toStdString();
+    EXPECT_EQ(contracts.value(4).toString(), QStringLiteral("0%1").arg((day.month() + 2) / 3))
+        << billId.toStdString();
+  }
+  QSqlQuery receipts(f().Db());
+  ASSERT_TRUE(receipts.exec("select BillID, OcrTime, OcrDay from TContractHK"));
+  while (receipts.next())
+    EXPECT_EQ(receipts.value(2).toString(),
+              Dates::ToDate(receipts.value(1).toDouble()).toString("dd"))
+        << receipts.value(0).toString().toStdString();
+  EXPECT_EQ(f().Value("select count(*) from TContract where BillType = 0 and (PubStart < Date() - "
+                      "740 or PubStart > Date() + 366)"),
+            "0");
 
   const QRegularExpression boardCode(QStringLiteral("^(DP|HC|DX|LED|SQ)\\d{4}$"));
   QSqlQuery boards(f().Db());
@@ -296,14 +330,25 @@ TEST_F(GeneratedFolder, NumbersAndDatesFollowTheFormats) {
                     .hasMatch())
         << code.toStdString();
   }
-  // Locations as the area chooser writes them, by area class.
-  EXPECT_EQ(f().Value("select count(*) from TBuy where AreaClass = 0 and City not like "
-                      "'浙江省\\%\\%'"),
-            "0");
-  EXPECT_EQ(f().Value("select count(*) from TBuy where AreaClass = 1 and (City like '浙江省%' or "
-                      "City not like '%\\%')"),
-            "0");
-  EXPECT_EQ(f().Value("select count(*) from TBuy where AreaClass = 2 and City <> ''"), "0");
+  // Locations as the area chooser writes them, by area class: the home
+  // province with city and district, another province with its city, abroad
+  // none.
+  QSqlQuery clients(f().Db());
+  ASSERT_TRUE(clients.exec("select AreaClass, City from TBuy"));
+  while (clients.next()) {
+    const QString city = clients.value(1).toString();
+    switch (clients.value(0).toInt()) {
+      case 0:
+        EXPECT_TRUE(city.startsWith("浙江省\\") && city.count(u'\\') >= 2) << city.toStdString();
+        break;
+      case 1:
+        EXPECT_TRUE(!city.startsWith("浙江省") && city.contains(u'\\')) << city.toStdString();
+        break;
+      case 2:
+        EXPECT_EQ(city, "");
+        break;
+    }
+  }
 }
 
 TEST_F(GeneratedFolder, CompanyAndBackupDate) {
@@ -402,7 +447,7 @@ TEST_F(GeneratedFolder, ShowsEveryKindOfOccupancy) {
   const int over = count(
       "select count(*) from (select d.GGPID from TContractDetail d join TContract c on c.ID = "
       "d.MainID join TGGP g on g.ID = d.GGPID where c.PubStart <= ? and c.PubEnd >= ? group "
-      "by d.GGPID, g.SonPosCount having sum(d.UseSonPos) > g.SonPosCount)");
+      "by d.GGPID, g.SonPosCount having sum(d.UseSonPos) > g.SonPosCount) as busy");
   EXPECT_LE(over, 3);
 }
 

@@ -83,8 +83,8 @@ TEST_F(ImportWindowsTest, BillboardsFromOpeningToTheReport) {
   };
   w.Import();
   EXPECT_EQ(prompter.LastText(), "导入数据结束，请在 基本信息-广告位基本信息 查询当前导入的记录！");
-  EXPECT_EQ(folder.Value("select group_concat(GGPCode || ClassCode) from TGGP"),
-            "W100020001,W200020001,W300020001");
+  EXPECT_EQ(folder.Rows("select GGPCode || ClassCode from TGGP order by GGPCode"),
+            (QStringList{"W100020001", "W200020001", "W300020001"}));
   EXPECT_EQ(folder.Value("select count(*) from TGGP where Address is null"), "3")
       << "the address was unmapped by 初始化";
   EXPECT_FALSE(w.IsCancel);
