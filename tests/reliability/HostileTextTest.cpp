@@ -7,11 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextDocument>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "billboards/BillboardFilter.h"
 #include "billboards/BillboardStore.h"
@@ -20,6 +24,7 @@
 #include "common/text/StorableText.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
+#include "datastore/SqlEngine.h"
 #include "datastore/Transaction.h"
 #include "leasing/LeaseStore.h"
 #include "masterdata/ClientStore.h"
@@ -54,14 +59,84 @@ struct FilterCase {
   std::function<GridQuery(TempAppFolder&, const QString&)> query;
 };
 
-// A row written as the stores write theirs.
+bool OnServer(TempAppFolder& f) { return Sql::EngineOf(f.Db()) == Sql::Engine::Postgres; }
+
+// The text as the engine keeps it: a server's texts cannot hold a NUL, which
+// stands as U+FFFD there.
+QString Kept(TempAppFolder& f, const QString& text) {
+  QString kept = StorableText(text);
+  if (OnServer(f)) kept.replace(QChar(u'\0'), QChar(0xFFFD));
+  return kept;
+}
+
+// The server's btree index takes at most 2704 bytes of a row: a longer text in
+// an indexed column is refused with the server's words, and nothing is
+// stored. The embedded file takes any length.
+bool RefusedForItsIndex(TempAppFolder& f, const QString& text, const QString& error) {
+  static const QRegularExpression limit(QStringLiteral("index row (size|requires)"));
+  return OnServer(f) && text.toUtf8().size() > 2704 && limit.match(error).hasMatch();
+}
+
+// A row written as the stores write theirs; 0 when the server refused a text
+// too long for its index.
 int Insert(TempAppFolder& f, const QString& table, const QVariantMap& values) {
   ColumnValues row;
   for (auto it = values.begin(); it != values.end(); ++it) row.Set(it.key(), it.value());
   int id = 0;
   QString error;
-  EXPECT_TRUE(InsertRow(f.Dm(), table, row, &id, &error)) << error.toStdString();
-  return id;
+  if (InsertRow(f.Dm(), table, row, &id, &error)) return id;
+  EXPECT_TRUE(std::any_of(values.cbegin(), values.cend(), [&](const QVariant& v) {
+    return RefusedForItsIndex(f, v.toString(), error);
+  })) << error.toStdString();
+  return 0;
+}
+
+// A table's text columns and the columns a row of it must have, as the
+// engine describes them.
+struct TextTable {
+  QString name;
+  QStringList textColumns, requiredColumns;
+};
+
+QList<TextTable> TextTables(TempAppFolder& f) {
+  QList<TextTable> tables;
+  if (OnServer(f)) {
+    QSqlQuery q(f.Db());
+    EXPECT_TRUE(q.exec(
+        "select c.table_name, c.column_name, c.data_type in ('text', 'character varying', "
+        "'character'), c.is_nullable = 'NO' and c.column_default is null from "
+        "information_schema.columns c join information_schema.tables t on t.table_schema = "
+        "c.table_schema and t.table_name = c.table_name where c.table_schema = current_schema() "
+        "and t.table_type = 'BASE TABLE' and c.table_name like 't%' and c.table_name <> 'tpara' "
+        "order by c.table_name, c.ordinal_position"))
+        << q.lastError().text().toStdString();
+    while (q.next()) {
+      if (tables.isEmpty() || tables.last().name != q.value(0).toString())
+        tables.append({q.value(0).toString(), {}, {}});
+      if (q.value(2).toBool()) tables.last().textColumns << q.value(1).toString();
+      if (q.value(3).toBool()) tables.last().requiredColumns << q.value(1).toString();
+    }
+    return tables;
+  }
+  QStringList names;
+  f.Dm().ColumnTexts(
+      "select name from sqlite_master where type = 'table' and name like 'T%' "
+      "and name <> 'TPara' order by name",
+      names);
+  for (const QString& name : names) {
+    TextTable table{name, {}, {}};
+    QSqlQuery info(f.Db());
+    EXPECT_TRUE(info.exec("pragma table_info(" + name + ")"));
+    while (info.next()) {
+      const QString type = info.value("type").toString().toUpper();
+      if (type.contains("CHAR") || type.contains("TEXT") || type.contains("MEMO"))
+        table.textColumns << info.value("name").toString();
+      if (info.value("notnull").toInt() == 1 && info.value("pk").toInt() == 0)
+        table.requiredColumns << info.value("name").toString();
+    }
+    tables << table;
+  }
+  return tables;
 }
 
 const std::vector<FilterCase>& FilterCases() {
@@ -139,8 +214,8 @@ TEST(HostileTextTest, FiltersFindWhatAContainsCheckFinds) {
     QMap<int, QString> stored;  // ID -> text as stored
     for (const Hostile& h : HostileStrings()) {
       const QString inside = QStringLiteral("前缀") + h.text + QStringLiteral("后缀");
-      stored[c.seed(f, h.text)] = StorableText(h.text);
-      stored[c.seed(f, inside)] = StorableText(inside);
+      if (const int id = c.seed(f, h.text)) stored[id] = Kept(f, h.text);
+      if (const int id = c.seed(f, inside)) stored[id] = Kept(f, inside);
     }
     stored[c.seed(f, QStringLiteral("普通文字"))] = QStringLiteral("普通文字");
 
@@ -169,52 +244,46 @@ TEST(HostileTextTest, FiltersFindWhatAContainsCheckFinds) {
 }
 
 // Every text column of every table, written through the row writer every
-// store uses, gives back the text as accepted.
+// store uses, gives back the text as accepted. Each row is the only one of
+// its table, so it is read back without an engine's row number.
 TEST(HostileTextTest, EveryTextColumnKeepsWhatItAccepted) {
   TempAppFolder f;
-  QStringList tables;
-  f.Dm().ColumnTexts(
-      "select name from sqlite_master where type = 'table' and name like 'T%' "
-      "and name <> 'TPara' order by name",
-      tables);
+  const QList<TextTable> tables = TextTables(f);
   ASSERT_FALSE(tables.isEmpty());
-  // Thousands of rows: one transaction instead of a disk sync for each.
-  Transaction batch(f.Dm());
-  ASSERT_TRUE(batch.Started());
-  int tried = 0, failures = 0;
-  for (const QString& table : tables) {
-    QSqlQuery info(f.Db());
-    ASSERT_TRUE(info.exec("pragma table_info(" + table + ")"));
-    QStringList textColumns, requiredColumns;
-    while (info.next()) {
-      const QString type = info.value("type").toString().toUpper();
-      if (type.contains("CHAR") || type.contains("TEXT") || type.contains("MEMO"))
-        textColumns << info.value("name").toString();
-      if (info.value("notnull").toInt() == 1 && info.value("pk").toInt() == 0)
-        requiredColumns << info.value("name").toString();
-    }
-    for (const QString& column : textColumns) {
+  // Thousands of rows: one transaction instead of a disk sync for each. On the
+  // server a refused row would end the transaction; each row goes alone.
+  std::optional<Transaction> batch;
+  if (!OnServer(f)) {
+    batch.emplace(f.Dm());
+    ASSERT_TRUE(batch->Started());
+  }
+  int tried = 0, failures = 0, refused = 0;
+  for (const TextTable& table : tables) {
+    for (const QString& column : table.textColumns) {
       for (const Hostile& h : HostileStrings()) {
         ++tried;
+        ASSERT_TRUE(f.Dm().Execute("delete from " + table.name));
         ColumnValues row;
-        for (const QString& required : requiredColumns)
+        for (const QString& required : table.requiredColumns)
           if (required != column) row.SetText(required, "必填");
         row.SetText(column, h.text);
-        int id = 0;
         QString error;
-        const bool inserted = InsertRow(f.Dm(), table, row, &id, &error);
-        // Some tables are keyed by a code: every table has its rowid.
-        const QString back =
-            f.Dm().ScalarText("select " + column + " from " + table + " where rowid = ?", {id});
-        if (!inserted || back != StorableText(h.text)) {
+        const bool inserted = InsertRow(f.Dm(), table.name, row, nullptr, &error);
+        const QStringList back = f.Rows("select " + column + " from " + table.name);
+        if (!inserted && RefusedForItsIndex(f, h.text, error) && back.isEmpty()) {
+          ++refused;
+          continue;
+        }
+        if (!inserted || back != QStringList{Kept(f, h.text)}) {
           ++failures;
-          ADD_FAILURE() << table.toStdString() << "." << column.toStdString() << ", " << h.what
+          ADD_FAILURE() << table.name.toStdString() << "." << column.toStdString() << ", " << h.what
                         << ": " << error.toStdString();
         }
       }
     }
   }
-  std::printf("hostile texts x text columns: %d tried, %d failures\n", tried, failures);
+  std::printf("hostile texts x text columns: %d tried, %d failures, %d refused for the index\n",
+              tried, failures, refused);
 }
 
 // Printed contracts and receipts carry typed text: it shows as the text it
