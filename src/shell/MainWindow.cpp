@@ -16,6 +16,7 @@
 #include "common/ui/Icons.h"
 #include "common/ui/Prompter.h"
 #include "common/ui/WindowOpener.h"
+#include "datastore/Backup.h"
 #include "datastore/Database.h"
 #include "datastore/Dates.h"
 #include "shell/AboutDialog.h"
@@ -314,8 +315,10 @@ void MainWindow::OnFirstShown() {
   const QString devCommand = qEnvironmentVariable("KORVAN_DEV_RUN_COMMAND");
   if (!devCommand.isEmpty())
     QTimer::singleShot(300, this, [this, devCommand] { RunCommand(devCommand); });
-  // The reminder sends the user to the backup command: held while it is not there.
-  if (Db() && Db()->IsOpen() && CommandRegistry::Find(QString::fromUtf8(kBackupCommand))) {
+  // The reminder sends the user to the backup command: held while it is not
+  // there, and for a company on a server, which the server backs up.
+  if (Db() && Db()->IsOpen() && CommandRegistry::Find(QString::fromUtf8(kBackupCommand)) &&
+      Backup::ServerBackupNote(Db()->AppDir()).isEmpty()) {
     if (auto text = LoginRules::BackupReminder(App().para.lastBackupDate, Dates::CurrentDateTime()))
       ShowInfo(this, *text);
   }

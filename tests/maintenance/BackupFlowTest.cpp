@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -9,6 +10,7 @@
 #include "datastore/Dates.h"
 #include "datastore/Passwords.h"
 #include "maintenance/BackupFlow.h"
+#include "shell/CommandRegistry.h"
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
@@ -120,4 +122,24 @@ TEST_F(BackupFlowTest, OnAServerCompanyBothCommandsPointToTheServersTools) {
   EXPECT_TRUE(folder.Dm().IsOpen());
   EXPECT_EQ(folder.Value("select GGPCode from TGGP"), "G1");
   EXPECT_EQ(prompter.PendingAnswers(), 0u);
+}
+
+// The monthly reminder sends the user to the backup command: a company on a
+// server, which the server backs up, is not sent there.
+TEST_F(BackupFlowTest, TheReminderToBackUpIsForACompanyInItsFile) {
+  CommandRegistry::Register(QString::fromUtf8(MainWindow::kBackupCommand), [](QWidget*) {});
+  QMdiArea* savedArea = App().mdiArea;
+  {
+    MainWindow main;
+    main.show();
+    QCoreApplication::processEvents();
+  }
+  App().mdiArea = savedArea;
+  CommandRegistry::Clear();
+  if (TestServer::Used()) {
+    EXPECT_TRUE(prompter.Log().isEmpty()) << prompter.Texts().join(u'|').toStdString();
+  } else {
+    ASSERT_EQ(prompter.Log().size(), 1);
+    EXPECT_TRUE(prompter.LastText().startsWith("您已经超过一个月没备份数据库！"));
+  }
 }
