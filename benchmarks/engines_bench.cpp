@@ -6,7 +6,7 @@
 // Each figure runs once per engine, "SQLite/..." and "PostgreSQL/...":
 //   ManagementList   the billboard management list on "全部", every state
 //   StatusQuery      the billboard status list on "全部"
-//   ContractSave100  saving a new contract of 100 lines (rolled back at the end)
+//   ContractSave100  saving a new contract of 100 lines (each save undone)
 //   PublishingRate   the publishing rate by day for a year
 // Without KORVAN_BENCH_POSTGRES only the SQLite figures are printed.
 #include <benchmark/benchmark.h>
@@ -115,7 +115,7 @@ void StatusQuery(benchmark::State& state, Engine* e) {
 }
 
 // A new contract of 100 lines on boards spread over the company, saved again
-// and again inside one transaction that is rolled back.
+// and again, each save undone before the next.
 void ContractSave100(benchmark::State& state, Engine* e) {
   Database& db = Use(*e);
   ContractContent content;
@@ -146,14 +146,21 @@ void ContractSave100(benchmark::State& state, Engine* e) {
   }
   q.finish();
   Transaction outer(db);
-  // Each save books a month of its own, after the last: the boards stay free.
+  // Each save books a month of its own, after the last, and is undone before
+  // the next: every save meets the company as it stands, not the lines of the
+  // saves before it on the same boards (their number would grow with the
+  // iterations the benchmark happens to choose).
   int saves = 0;
   for (auto _ : state) {
     ContractContent copy = content;
     copy.header.pubStart += 31 * saves++;
     copy.header.pubEnd = copy.header.pubStart + 30;
+    auto undone = std::make_unique<Transaction>(db);
     const auto r = ContractStore(db).Save(&copy, QStringLiteral("B[YYYY][MM][DD][IIII]"));
     if (!r.ok) state.SkipWithError(r.conflicts.empty() ? qPrintable(r.error) : "booking conflicts");
+    state.PauseTiming();
+    undone.reset();
+    state.ResumeTiming();
   }
   state.counters["lines"] = static_cast<double>(content.lines.size());
 }

@@ -365,20 +365,15 @@ ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& firstDay, const 
       return report;
     }
 
-    // The boards' lines drive the read (their index); the period only filters.
-    // The server's planner, pricing a read by key at four sequential ones,
-    // would rather hash every contract of the period to meet a few thousand
-    // lines; there each line's contract is looked up by its key (offset 0
-    // keeps the lookup from being folded back into a join).
-    const QString from =
-        Sql::EngineOf(db) == Sql::Engine::Postgres
-            ? QStringLiteral(
-                  " from TContractDetail d cross join lateral (select ID, BillID, "
-                  "PubStart, PubEnd from TContract where ID = d.MainID offset 0) c ")
-            : QString::fromLatin1(kLinesFrom);
-    QString sql =
-        QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kContractColumns) + from +
-        QStringLiteral("where d.GGPID in (%1) and +c.PubStart < ? and +c.PubEnd >= ?").arg(marks);
+    // In the embedded file the boards' lines drive the read (their index);
+    // the period only filters. The server's planner picks for itself, from
+    // its statistics: the contracts of a period far ahead are few, those
+    // running now many.
+    const bool server = Sql::EngineOf(db) == Sql::Engine::Postgres;
+    QString sql = QString::fromLatin1(kLinesColumns) + QString::fromLatin1(kContractColumns) +
+                  QString::fromLatin1(kLinesFrom) +
+                  QStringLiteral("where d.GGPID in (%1) and %2c.PubStart < ? and %2c.PubEnd >= ?")
+                      .arg(marks, server ? QString() : QStringLiteral("+"));
     params << Dates::FromDate(last) + 1 << Dates::FromDate(first);
     if (ownContractId > 0) {
       sql += QStringLiteral(" and c.ID <> ?");

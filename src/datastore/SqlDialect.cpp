@@ -338,6 +338,11 @@ bool PrepareServerSession(const QSqlDatabase& db, const QString& schema, QSqlErr
   // A zone the server does not know leaves the server's own.
   Run(db, QStringLiteral("select set_config('TimeZone', ?, false)"),
       {QString::fromUtf8(QTimeZone::systemTimeZoneId())}, nullptr);
+  // A company's tables stay in the server's memory, where a read by key costs
+  // little more than one in sequence; the server's default prices it for
+  // spinning disks and hashes whole tables where a few keys would do (the
+  // booking check, five times slower).
+  Run(db, QStringLiteral("select set_config('random_page_cost', '1.1', false)"), {}, nullptr);
   return SendClockOverride(db, error);
 }
 
