@@ -6,12 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KORVAN_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
-"$root/scripts/install-deps.sh"
-strict=OFF
-[ "${CI:-}" = "true" ] && strict=ON
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_SANITIZE=ON \
-  -DKORVAN_BENCHMARKS=OFF -DKORVAN_WARNINGS_AS_ERRORS="$strict" >/dev/null
-ninja -C "$build"
+KORVAN_SANITIZE=1 "$root/scripts/build.sh"
 # Qt, the web engine and the SQL drivers keep memory for the whole process:
 # those are not leaks of ours. The web engine deletes some of its own objects
 # with another size than it made them with (not ours either, and harmless).
