@@ -232,17 +232,22 @@ QString FailureText(qint32 failure, qint32 code) {
   }
 }
 
+// The tag of the next record; false with the reason when the reader says it
+// failed or the stream breaks off.
+bool ReadTag(ReaderRun& run, quint8* tag, QString* error) {
+  if (!run.Number(tag)) return run.Broken(error);
+  if (*tag != XlsReaderProtocol::kFailure) return true;
+  qint32 failure = 0, code = 0;
+  if (!run.Number(&failure) || !run.Number(&code)) return run.Broken(error);
+  *error = FailureText(failure, code);
+  return false;
+}
+
 // Reads what the reader says up to the end of the sheet names (and the date
 // system), or its failure.
 bool ReadNames(ReaderRun& run, QStringList* names, bool* date1904, QString* error) {
   quint8 tag = 0;
-  if (!run.Number(&tag)) return run.Broken(error);
-  if (tag == XlsReaderProtocol::kFailure) {
-    qint32 failure = 0, code = 0;
-    if (!run.Number(&failure) || !run.Number(&code)) return run.Broken(error);
-    *error = FailureText(failure, code);
-    return false;
-  }
+  if (!ReadTag(run, &tag, error)) return false;
   quint32 count = 0;
   if (tag != XlsReaderProtocol::kNames || !run.Number(&count)) return run.Broken(error);
   if (count > static_cast<quint32>(SpreadsheetLimits::kMaxSheets)) {
@@ -265,13 +270,7 @@ bool ReadNames(ReaderRun& run, QStringList* names, bool* date1904, QString* erro
 bool ReadCells(ReaderRun& run, std::vector<std::vector<SheetCell>>* rows, QString* error) {
   using namespace XlsReaderProtocol;
   quint8 tag = 0;
-  if (!run.Number(&tag)) return run.Broken(error);
-  if (tag == kFailure) {
-    qint32 failure = 0, code = 0;
-    if (!run.Number(&failure) || !run.Number(&code)) return run.Broken(error);
-    *error = FailureText(failure, code);
-    return false;
-  }
+  if (!ReadTag(run, &tag, error)) return false;
   quint32 rowCount = 0, columnCount = 0;
   if (tag != kSheet || !run.Number(&rowCount) || !run.Number(&columnCount))
     return run.Broken(error);
