@@ -10,8 +10,11 @@
 #include "common/grid/DataGrid.h"
 #include "datastore/AppFolder.h"
 #include "datastore/Database.h"
+#include "datastore/RecordStamp.h"
 #include "datastore/RowWriter.h"
+#include "datastore/SqlDialect.h"
 #include "datastore/SqlEngine.h"
+#include "datastore/Transaction.h"
 
 int CustomColumn::Width() const {
   bool ok = false;
@@ -50,7 +53,22 @@ CustomColumns CustomColumnStore::Load() const {
   return out;
 }
 
-bool CustomColumnStore::Save(CustomColumns* columns, QString* error) {
+namespace {
+
+// What the window shows and edits: whether there is a row, and its 72 values.
+bool SameSettings(const CustomColumns& a, const CustomColumns& b) {
+  if (a.found != b.found) return false;
+  for (int i = 0; i < CustomColumns::kCount; ++i) {
+    const CustomColumn& x = a.field[i];
+    const CustomColumn& y = b.field[i];
+    if (x.show != y.show || x.name != y.name || x.widthText != y.widthText) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CustomColumnStore::Save(CustomColumns* columns, QString* error, const CustomColumns* asRead) {
   ColumnValues row;
   QStringList sets;
   QVariantList values;
@@ -58,15 +76,35 @@ bool CustomColumnStore::Save(CustomColumns* columns, QString* error) {
     CustomColumn& f = columns->field[n - 1];
     if (f.widthText.trimmed().isEmpty())
       f.widthText = QString::number(CustomColumns::kDefaultWidth);
+    f.name.truncate(CustomColumns::kNameLength);
     row.Set(QStringLiteral("ShowField%1").arg(n), f.show ? 1 : 0)
-        .SetText(QStringLiteral("FieldName%1").arg(n), f.name.left(CustomColumns::kNameLength))
+        .SetText(QStringLiteral("FieldName%1").arg(n), f.name)
         .SetText(QStringLiteral("FieldWidth%1").arg(n), f.widthText);
+  }
+  // Whether the row exists, what it holds and the write are one transaction:
+  // two seats saving at once neither insert a second row nor overwrite each
+  // other unseen.
+  Transaction t(db_);
+  if (!t.Started()) {
+    if (error) *error = t.Error();
+    return false;
   }
   QSqlQuery q(db_.Connection());
   if (!RunQuery(q, QStringLiteral("select count(*) from TSelfDataField"), {}, error) || !q.next())
     return false;
   const bool exists = q.value(0).toInt() > 0;
   q.finish();
+  if (asRead) {
+    QSqlQuery lock(db_.Connection());
+    if (!RunQuery(lock, QStringLiteral("select 1 from TSelfDataField") + Sql::LockRows(), {},
+                  error))
+      return false;
+    lock.finish();
+    if (!SameSettings(Load(), *asRead)) {
+      if (error) *error = QString::fromUtf8(kRecordChanged);
+      return false;
+    }
+  }
   if (exists) {
     // The settings row has no ID: the first row is the one read.
     for (const auto& [column, value] : row.Values()) {
@@ -79,6 +117,10 @@ bool CustomColumnStore::Save(CustomColumns* columns, QString* error) {
                      values, error))
       return false;
   } else if (!InsertRow(db_, QStringLiteral("TSelfDataField"), row, nullptr, error)) {
+    return false;
+  }
+  if (!t.Commit()) {
+    if (error) *error = t.Error();
     return false;
   }
   columns->found = true;

@@ -42,11 +42,13 @@ class CustomColumnStore {
 
   CustomColumns Load() const;
   // Writes all 72 values into the first row, creating it when the table is
-  // empty; an empty width is stored as "66" (also in *columns). Then the
-  // management window's saved column layout is removed, so that it shows the
-  // new titles and widths in its designed order. False with the database's
-  // text in *error.
-  bool Save(CustomColumns* columns, QString* error);
+  // empty; an empty width is stored as "66" and a name cut to kNameLength
+  // (also in *columns). Then the management window's saved column layout is
+  // removed, so that it shows the new titles and widths in its designed
+  // order. False with the database's text in *error. With asRead (the
+  // settings as the window read them), settings another user saved since
+  // then fail with kRecordChanged and nothing is written.
+  bool Save(CustomColumns* columns, QString* error, const CustomColumns* asRead = nullptr);
 
  private:
   Database& db_;

@@ -12,6 +12,7 @@
 
 #include "common/ui/FormKit.h"
 #include "common/ui/Prompter.h"
+#include "common/ui/SaveFailure.h"
 #include "common/ui/UiRoutines.h"
 #include "datastore/Database.h"
 
@@ -101,6 +102,7 @@ CustomColumnsWindow::CustomColumnsWindow(QWidget* parent) : QDialog(parent) {
 
 bool CustomColumnsWindow::ReadyData() {
   const CustomColumns s = CustomColumns::Current();
+  asRead_ = s;
   if (!s.found) return true;
   for (int i = 0; i < CustomColumns::kCount; ++i) {
     EditName[i]->setText(s.field[i].name);
@@ -120,9 +122,10 @@ bool CustomColumnsWindow::SaveData() {
     s.field[i].widthText = EditWidth[i]->text();
   }
   QString error;
-  if (!Db() || !CustomColumnStore(*Db()).Save(&s, &error)) {
-    ShowError(this, QStringLiteral("存储数据发生错误！") + u'\n' + error);
+  if (!Db() || !CustomColumnStore(*Db()).Save(&s, &error, &asRead_)) {
+    ShowSaveFailure(this, QStringLiteral("存储数据发生错误！"), error);
     return false;
   }
+  asRead_ = s;
   return true;
 }

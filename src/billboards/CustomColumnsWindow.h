@@ -28,4 +28,7 @@ class CustomColumnsWindow : public QDialog {
   QList<QCheckBox*> chkShow;
   QPushButton* cmdEnsure;
   QPushButton* cmdCancel;
+
+ private:
+  CustomColumns asRead_;  // as ReadyData found them: a save over another seat's is refused
 };

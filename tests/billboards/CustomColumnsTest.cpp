@@ -11,6 +11,7 @@
 #include "billboards/CustomColumnsWindow.h"
 #include "common/grid/DataGrid.h"
 #include "datastore/AppFolder.h"
+#include "datastore/RecordStamp.h"
 #include "shell/CommandRegistry.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
@@ -90,6 +91,27 @@ TEST_F(CustomColumnsTest, WithoutASettingsRowTheDialogStartsBlankAndCreatesIt) {
   ASSERT_TRUE(w.SaveData());
   EXPECT_EQ(f.Value("select count(*) from TSelfDataField"), "1");
   EXPECT_EQ(f.Value("select ShowField24 || FieldName24 from TSelfDataField"), "1自定义24");
+}
+
+// Two seats with the dialog open: the second save is told of the first and
+// keeps it, also when the first created the settings row.
+TEST_F(CustomColumnsTest, SettingsSavedByAnotherSeatAreNotOverwritten) {
+  for (const bool withRow : {true, false}) {
+    SCOPED_TRACE(withRow ? "row there" : "no row yet");
+    if (!withRow) f.Exec("delete from TSelfDataField");
+    CustomColumnsWindow mine, theirs;
+    ASSERT_TRUE(mine.ReadyData());
+    ASSERT_TRUE(theirs.ReadyData());
+    theirs.EditName[0]->setText("业主");
+    ASSERT_TRUE(theirs.SaveData());
+    ASSERT_TRUE(theirs.SaveData());  // its own save is no conflict
+    mine.EditName[1]->setText("朝向");
+    EXPECT_FALSE(mine.SaveData());
+    EXPECT_EQ(prompt.LastText(), QString::fromUtf8(kRecordChanged));
+    EXPECT_EQ(f.Value("select count(*) from TSelfDataField"), "1");
+    EXPECT_EQ(f.Value("select FieldName1 || '|' || FieldName2 from TSelfDataField"),
+              "业主|自定义2");
+  }
 }
 
 TEST_F(CustomColumnsTest, BoxesTakeDigitsForWidthsAndTwentyCharactersForNames) {
