@@ -343,6 +343,10 @@ bool PrepareServerSession(const QSqlDatabase& db, const QString& schema, QSqlErr
   // spinning disks and hashes whole tables where a few keys would do (the
   // booking check, five times slower).
   Run(db, QStringLiteral("select set_config('random_page_cost', '1.1', false)"), {}, nullptr);
+  // The reads of a year's bookings cost enough for the server to compile
+  // them to machine code, which takes longer than it saves on a read of
+  // tens of milliseconds, on every read.
+  Run(db, QStringLiteral("select set_config('jit', 'off', false)"), {}, nullptr);
   return SendClockOverride(db, error);
 }
 
