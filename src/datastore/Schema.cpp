@@ -123,7 +123,7 @@ CREATE INDEX IX_TContract_BillID ON TContract(BillID);
 CREATE INDEX IX_TContract_ClientID ON TContract(ClientID);
 CREATE INDEX IX_TContract_SalerID ON TContract(SalerID);
 CREATE INDEX IX_TContract_Pub ON TContract(PubStart, PubEnd);
-CREATE INDEX IX_TContract_PubEnd ON TContract(PubEnd);
+CREATE INDEX IX_TContract_PubEnd ON TContract(PubEnd, PubStart, ID);
 CREATE INDEX IX_TContract_RecDate ON TContract(RecDate);
 
 CREATE TABLE TContractDetail (
@@ -346,11 +346,22 @@ bool WidenContractLineIndex(const QSqlDatabase& db, QSqlError* error) {
               error);
 }
 
+// The contracts' index by end also holds the start and the key: the contracts
+// of a period are found in it alone, also on a server, whose indexes hold no
+// row ID of their own (a year's publishing rate read every contract row).
+bool WidenContractPeriodIndex(const QSqlDatabase& db, QSqlError* error) {
+  return Exec(db, QStringLiteral("DROP INDEX IF EXISTS IX_TContract_PubEnd"), error) &&
+         Exec(db,
+              QStringLiteral("CREATE INDEX IX_TContract_PubEnd ON TContract(PubEnd, PubStart, ID)"),
+              error);
+}
+
 const std::vector<Schema::UpgradeStep> kUpgradeSteps = {
     {1, "contract lines without a sub-position count occupy one", FillSubPositionCounts},
     {2, "billboard pinyin search columns with the mended X/Y boundary",
      RecomputeBillboardSearchColumns},
     {3, "contract lines' index by contract holds the line total", WidenContractLineIndex},
+    {4, "contracts' index by end holds the start and the key", WidenContractPeriodIndex},
 };
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(SchemaVersionsTest, OlderFileIsUpgradedStepByStep) {
 
   SetVersion(f, 1);  // the sub-position repair has run already
   ASSERT_TRUE(f.Dm().Open());
-  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({2, 3}));
+  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({2, 3, 4}));
   EXPECT_EQ(f.Value("select UseSonPos from TContractDetail where ID=?", {line}), "");
   EXPECT_EQ(f.Value("select AddressPY || '/' || AreaClassPY from TGGP where ID=?", {board}),
             "XYL/XF");
@@ -59,7 +59,7 @@ TEST(SchemaVersionsTest, OlderFileIsUpgradedStepByStep) {
   f.Exec("update TGGP set AddressPY='YYL' where ID=?", {board});
   SetVersion(f, 0);
   ASSERT_TRUE(f.Dm().Open());
-  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({1, 2, 3}));
+  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({1, 2, 3, 4}));
   EXPECT_EQ(Version(f), Schema::CurrentVersion());
   EXPECT_EQ(f.Value("select UseSonPos from TContractDetail where ID=?", {line}), "1");
   EXPECT_EQ(f.Value("select AddressPY from TGGP where ID=?", {board}), "XYL");
@@ -70,26 +70,44 @@ TEST(SchemaVersionsTest, OlderFileIsUpgradedStepByStep) {
   EXPECT_TRUE(f.Dm().UpgradedTo().isEmpty());
 }
 
-TEST(SchemaVersionsTest, ContractLineIndexGainsTheLineTotal) {
-  TempAppFolder f;
-  f.Exec("drop index IX_TContractDetail_MainID");
-  f.Exec("create index IX_TContractDetail_MainID on TContractDetail(MainID, GGPID, UseSonPos)");
-  const auto line = f.Insert(
-      "insert into TContractDetail (MainID, GGPID, UseSonPos, Total) values (7, 3, 1, 50)");
-  SetVersion(f, 2);
-  ASSERT_TRUE(f.Dm().Open()) << f.Dm().OpenErrorText().toStdString();
-  const QString fourthColumn =
-      TestServer::Used()
-          ? f.Value(
-                "select a.attname from pg_index i join pg_class c on c.oid=i.indexrelid "
-                "join pg_attribute a on a.attrelid=i.indrelid and a.attnum=i.indkey[3] "
-                "where c.relname='ix_tcontractdetail_mainid' "
-                "and c.relnamespace=current_schema()::regnamespace")
-          : f.Value(
-                "select name from pragma_index_info('IX_TContractDetail_MainID') "
-                "where seqno=3");
-  EXPECT_EQ(fourthColumn.toLower(), "total");
-  EXPECT_EQ(f.Value("select Total from TContractDetail where MainID=7 and ID=?", {line}), "50");
+// Indexes widened by a step: a file from before it gets the wider one and
+// keeps its rows.
+TEST(SchemaVersionsTest, IndexesGainTheirColumns) {
+  struct Case {
+    const char* index;
+    const char* before;  // the definition before the step
+    int version;         // the file's version before the step
+    int position;        // of the column the step adds, from 0
+    const char* column;
+  };
+  const Case cases[] = {
+      {"IX_TContractDetail_MainID", "TContractDetail(MainID, GGPID, UseSonPos)", 2, 3, "total"},
+      {"IX_TContract_PubEnd", "TContract(PubEnd)", 3, 2, "id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    TempAppFolder f;
+    f.Exec(QStringLiteral("drop index %1").arg(c.index));
+    f.Exec(QStringLiteral("create index %1 on %2").arg(c.index, c.before));
+    const auto line = f.Insert(
+        "insert into TContractDetail (MainID, GGPID, UseSonPos, Total) values (7, 3, 1, 50)");
+    SetVersion(f, c.version);
+    ASSERT_TRUE(f.Dm().Open()) << f.Dm().OpenErrorText().toStdString();
+    const QString column =
+        TestServer::Used()
+            ? f.Value(QStringLiteral(
+                          "select a.attname from pg_index i join pg_class c on c.oid=i.indexrelid "
+                          "join pg_attribute a on a.attrelid=i.indrelid and a.attnum=i.indkey[%1] "
+                          "where c.relname=lower(?) "
+                          "and c.relnamespace=current_schema()::regnamespace")
+                          .arg(c.position),
+                      {c.index})
+            : f.Value(QStringLiteral("select name from pragma_index_info('%1') where seqno=%2")
+                          .arg(c.index)
+                          .arg(c.position));
+    EXPECT_EQ(column.toLower(), c.column);
+    EXPECT_EQ(f.Value("select Total from TContractDetail where MainID=7 and ID=?", {line}), "50");
+  }
 }
 
 TEST(SchemaVersionsTest, CurrentFileIsOpenedWithoutWriting) {
