@@ -15,6 +15,7 @@
 #include "datastore/Dates.h"
 #include "datastore/RowReader.h"
 #include "datastore/SqlDialect.h"
+#include "datastore/SqlEngine.h"
 #include "datastore/Transaction.h"
 
 namespace {
@@ -180,27 +181,40 @@ GridQuery BillboardStore::StatusQuery(const BillboardScope& scope, const Billboa
       custom += QStringLiteral(", nullif(g.%1, ' ') as %1").arg(CustomColumns::FieldName(n));
   // The newest line is read from the index on (GGPID, ID, MainID, IsZS) alone,
   // one seek per listed board; joining the line itself costs a table look-up
-  // per board and is several times slower.
+  // per board and is several times slower. The embedded file reads it through
+  // two subqueries over the boards; the server would run each twice per board
+  // and carry every board column through them, and reads both values in one
+  // lateral seek instead.
+  const bool lateral = Sql::IsPostgres();
+  const QString newest = lateral ? QStringLiteral("n") : QStringLiteral("g");
+  const QString boards =
+      lateral ? QStringLiteral(
+                    "TGGP g left join lateral (select d.MainID, d.IsZS as NewestIsZS "
+                    "from TContractDetail d where d.GGPID = g.ID "
+                    "order by d.ID desc limit 1) n on true ")
+              : QStringLiteral(
+                    "(select t.*, "
+                    "(select d.MainID from TContractDetail d where d.GGPID = t.ID "
+                    "order by d.ID desc limit 1) as MainID, "
+                    "(select d.IsZS from TContractDetail d where d.GGPID = t.ID "
+                    "order by d.ID desc limit 1) as NewestIsZS "
+                    "from TGGP t) g ");
   GridQuery q(
       QStringLiteral(
           "select g.ID, e.Name as SalerName, g.AreaClass, g.DRoute, g.DPosition, "
           "g.ClassCode, g.GGPCode, g.MideaType, g.MideaStyle, g.GGPName, g.Address, g.Size, "
           "g.SonPosCount, g.XZDesp, g.AreaCount, 0 as ActStu, 0 as FBCount, "
-          "g.MainID, c.PubStart, c.PubEnd, c.PubContent, c.ClientID, b.Name as ClientName, "
-          "ifnull(g.NewestIsZS, 0) <> 0 as IsZS, x.XZDate, x.XZContent") +
-      custom +
-      QStringLiteral(" from (select t.*, "
-                     "(select d.MainID from TContractDetail d where d.GGPID = t.ID "
-                     "order by d.ID desc limit 1) as MainID, "
-                     "(select d.IsZS from TContractDetail d where d.GGPID = t.ID "
-                     "order by d.ID desc limit 1) as NewestIsZS "
-                     "from TGGP t) g "
-                     "left join TEmployee e on e.ID = g.SalerID "
-                     "left join TContract c on c.ID = g.MainID "
+          "%1.MainID, c.PubStart, c.PubEnd, c.PubContent, c.ClientID, b.Name as ClientName, "
+          "ifnull(%1.NewestIsZS, 0) <> 0 as IsZS, x.XZDate, x.XZContent")
+          .arg(newest) +
+      custom + QStringLiteral(" from ") + boards +
+      QStringLiteral("left join TEmployee e on e.ID = g.SalerID "
+                     "left join TContract c on c.ID = %1.MainID "
                      "left join TBuy b on b.ID = c.ClientID "
                      "left join TXZDetail x on x.ID = "
                      "(select max(r.ID) from TXZDetail r where r.GGPID = g.ID) "
-                     "where g.UseStu = 1"));
+                     "where g.UseStu = 1")
+          .arg(newest));
   AddClassScope(q, scope);
   AddContains(q, QStringLiteral("g.GGPCode"), f.code);
   AddAddressOrName(q, f.addressOrName);
