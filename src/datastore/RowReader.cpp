@@ -64,7 +64,8 @@ bool RowReader::Exec(const QString& sql, const QVariantList& params, QString* er
   } else if (pg_conn* server = ServerQuery::Handle(db_)) {
     server_ = std::make_unique<ServerQuery>(server);
     row_ = -1;
-    if (!server_->Exec(sql, params)) error_ = server_->LastError().text();
+    if (!server_->Exec(sql, params, ServerQuery::Results::Binary))
+      error_ = server_->LastError().text();
   } else if ((handle_ = SqliteHandle(db_, params))) {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(handle_, text.constData(), static_cast<int>(text.size()), &st_,

@@ -4,6 +4,7 @@
 
 #include <QSqlDriver>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +25,61 @@ constexpr Oid kOid = 26;
 constexpr Oid kFloat4 = 700;
 constexpr Oid kFloat8 = 701;
 constexpr Oid kNumeric = 1700;
+constexpr Oid kText = 25;
+constexpr Oid kName = 19;
+constexpr Oid kUnknown = 705;
+constexpr Oid kBpchar = 1042;
+constexpr Oid kVarchar = 1043;
+
+// The kinds whose binary form is read here. Any other (numeric, dates,
+// arrays, the catalogue's own types) is read in the text form.
+bool ReadableInBinary(Oid type) {
+  switch (type) {
+    case kBool:
+    case kBytea:
+    case kInt8:
+    case kInt2:
+    case kInt4:
+    case kOid:
+    case kFloat4:
+    case kFloat8:
+    case kText:
+    case kName:
+    case kUnknown:
+    case kBpchar:
+    case kVarchar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsText(Oid type) {
+  return type == kText || type == kName || type == kUnknown || type == kBpchar || type == kVarchar;
+}
+
+// The binary form sends numbers in network byte order.
+template <typename T>
+T BigEndian(const char* cell) {
+  std::make_unsigned_t<T> v = 0;
+  for (size_t i = 0; i < sizeof(T); ++i)
+    v = static_cast<std::make_unsigned_t<T>>((v << 8) | static_cast<unsigned char>(cell[i]));
+  return static_cast<T>(v);
+}
+
+double BinaryFloat8(const char* cell) { return std::bit_cast<double>(BigEndian<qint64>(cell)); }
+
+// The text form writes a real in the fewest digits that give it back, which
+// then reads as the double nearest those digits, not as the real widened.
+double BinaryFloat4(const char* cell) {
+  const float v = std::bit_cast<float>(BigEndian<qint32>(cell));
+  if (!std::isfinite(v)) return v;
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  double out = 0;
+  std::from_chars(text, end, out);
+  return out;
+}
 
 // The server writes numbers in the C locale's form, whatever the seat's.
 double ParseDouble(const char* text) {
@@ -138,9 +194,10 @@ QByteArray ServerQuery::NumberedPlaceholders(const QString& sql) {
   return out;
 }
 
-bool ServerQuery::Exec(const QString& sql, const QVariantList& params) {
+bool ServerQuery::Exec(const QString& sql, const QVariantList& params, Results results) {
   PQclear(result_);
   result_ = nullptr;
+  binary_ = false;
   sql_ = sql;
   error_ = QSqlError();
   if (!connection_) {
@@ -149,9 +206,24 @@ bool ServerQuery::Exec(const QString& sql, const QVariantList& params) {
   }
   const QByteArray text = NumberedPlaceholders(sql);
   const Parameters p(params);
-  result_ = PQexecParams(connection_, text.constData(), static_cast<int>(p.values.size()),
-                         p.types.data(), p.values.data(), p.lengths.data(), p.formats.data(), 0);
-  const ExecStatusType status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
+  auto run = [&](int format) {
+    result_ =
+        PQexecParams(connection_, text.constData(), static_cast<int>(p.values.size()),
+                     p.types.data(), p.values.data(), p.lengths.data(), p.formats.data(), format);
+  };
+  run(results == Results::Binary ? 1 : 0);
+  ExecStatusType status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
+  if (results == Results::Binary && status == PGRES_TUPLES_OK) {
+    binary_ = true;
+    for (int c = 0; c < PQnfields(result_) && binary_; ++c)
+      binary_ = ReadableInBinary(PQftype(result_, c));
+    if (!binary_) {
+      // A select is read again, as text: nothing of it was changed.
+      PQclear(result_);
+      run(0);
+      status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
+    }
+  }
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
   const char* message = result_ ? PQresultErrorMessage(result_) : PQerrorMessage(connection_);
   const char* state = result_ ? PQresultErrorField(result_, PG_DIAG_SQLSTATE) : nullptr;
@@ -278,6 +350,25 @@ bool ServerQuery::IsNull(int row, int column) const { return Cell(row, column) =
 qlonglong ServerQuery::Int(int row, int column) const {
   const char* cell = Cell(row, column);
   if (!cell) return 0;
+  if (binary_) {
+    switch (PQftype(result_, column)) {
+      case kInt2:
+        return BigEndian<qint16>(cell);
+      case kInt4:
+        return BigEndian<qint32>(cell);
+      case kOid:
+        return BigEndian<quint32>(cell);
+      case kInt8:
+        return BigEndian<qint64>(cell);
+      case kBool:
+        return cell[0] ? 1 : 0;
+      case kFloat4:
+      case kFloat8:
+        return static_cast<qlonglong>(BinaryNumber(row, column));
+      default:
+        return ParseInt(cell);
+    }
+  }
   switch (PQftype(result_, column)) {
     case kFloat4:
     case kFloat8:
@@ -293,18 +384,77 @@ qlonglong ServerQuery::Int(int row, int column) const {
 double ServerQuery::Double(int row, int column) const {
   const char* cell = Cell(row, column);
   if (!cell) return 0;
+  if (binary_) return BinaryNumber(row, column);
   if (PQftype(result_, column) == kBool) return cell[0] == 't' ? 1 : 0;
   return ParseDouble(cell);
 }
 
 QByteArray ServerQuery::Utf8(int row, int column) const {
   const char* cell = Cell(row, column);
-  return cell ? QByteArray::fromRawData(cell, PQgetlength(result_, row, column)) : QByteArray("");
+  if (!cell) return QByteArray("");
+  const Oid type = PQftype(result_, column);
+  if (binary_ && !IsText(type) && type != kBytea) {
+    // As the text form writes it.
+    if (type == kBool) return cell[0] ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+    if (type == kFloat4 || type == kFloat8) {
+      char text[32];
+      const double v = BinaryNumber(row, column);
+      if (std::isnan(v) || std::isinf(v)) return DoubleText(v);
+      const auto end = type == kFloat4
+                           ? std::to_chars(text, text + sizeof text, static_cast<float>(v)).ptr
+                           : std::to_chars(text, text + sizeof text, v).ptr;
+      return QByteArray(text, static_cast<qsizetype>(end - text));
+    }
+    return QByteArray::number(Int(row, column));
+  }
+  return QByteArray::fromRawData(cell, PQgetlength(result_, row, column));
+}
+
+double ServerQuery::BinaryNumber(int row, int column) const {
+  const char* cell = PQgetvalue(result_, row, column);
+  switch (PQftype(result_, column)) {
+    case kBool:
+      return cell[0] ? 1 : 0;
+    case kInt2:
+      return BigEndian<qint16>(cell);
+    case kInt4:
+      return BigEndian<qint32>(cell);
+    case kOid:
+      return BigEndian<quint32>(cell);
+    case kInt8:
+      return static_cast<double>(BigEndian<qint64>(cell));
+    case kFloat4:
+      return BinaryFloat4(cell);
+    case kFloat8:
+      return BinaryFloat8(cell);
+    default:  // a text, read as the text form's number would be
+      return ParseDouble(cell);
+  }
 }
 
 QVariant ServerQuery::Value(int row, int column) const {
   const char* cell = Cell(row, column);
   if (!cell) return {};
+  if (binary_) {
+    const Oid type = PQftype(result_, column);
+    const int length = PQgetlength(result_, row, column);
+    switch (type) {
+      case kBool:
+        return cell[0] != 0;
+      case kInt2:
+      case kInt4:
+      case kInt8:
+      case kOid:
+        return Int(row, column);
+      case kFloat4:
+      case kFloat8:
+        return BinaryNumber(row, column);
+      case kBytea:
+        return QByteArray(cell, length);
+      default:
+        return QString::fromUtf8(cell, length);
+    }
+  }
   switch (PQftype(result_, column)) {
     case kBool:
       return cell[0] == 't';

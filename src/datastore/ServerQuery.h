@@ -30,9 +30,17 @@ class ServerQuery {
   ServerQuery(const ServerQuery&) = delete;
   ServerQuery& operator=(const ServerQuery&) = delete;
 
+  // How the cells of a select travel. The server writes each number of a
+  // text result out in digits, which the reader then parses: on a year's
+  // bookings, both cost more than the rows themselves. Binary sends numbers
+  // as they are stored, for a select whose columns are numbers, texts and
+  // bytes; one with any other kind (numeric, dates, arrays) is run again in
+  // text. Only for statements that change nothing.
+  enum class Results { Text, Binary };
+
   // Runs sql, its "?" placeholders bound in order to params. False with the
   // server's message and SQLSTATE in LastError().
-  bool Exec(const QString& sql, const QVariantList& params = {});
+  bool Exec(const QString& sql, const QVariantList& params = {}, Results results = Results::Text);
   // Runs sql once for each set of values, in order, all sent before the first
   // answer is read (libpq's pipeline mode): a hundred inserts wait for the
   // server once instead of a hundred times. Stops at the first failure, whose
@@ -56,7 +64,8 @@ class ServerQuery {
   bool IsNull(int row, int column) const;
   qlonglong Int(int row, int column) const;  // NULL reads as 0
   double Double(int row, int column) const;  // NULL reads as 0
-  // The cell's text as UTF-8, valid while this query lives.
+  // The cell's text as UTF-8 (a number as the text form writes it, bytes as
+  // they are), valid while this query lives.
   QByteArray Utf8(int row, int column) const;
 
   // sql with its "?" placeholders numbered "$1", "$2" ... as the server wants
@@ -65,9 +74,12 @@ class ServerQuery {
 
  private:
   const char* Cell(int row, int column) const;
+  // A number (or a text holding one) of a binary result.
+  double BinaryNumber(int row, int column) const;
 
   pg_conn* connection_;
   pg_result* result_ = nullptr;
+  bool binary_ = false;  // the cells are in the binary form
   QString sql_;
   QSqlError error_;
 };

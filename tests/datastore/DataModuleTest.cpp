@@ -153,6 +153,61 @@ TEST(RowReader, RepeatedTextsReadBackExactly) {
   }
 }
 
+// The server sends the large reads' numbers in its binary form; every kind
+// a statement can give reads as the text form gave it, and a kind that form
+// is not read in (numeric) sends the whole select as text.
+TEST(RowReader, ServerCellsReadAsTheirTextForm) {
+  if (!TestServer::Used()) GTEST_SKIP() << "the server's binary form";
+  struct Cell {
+    const char* expression;
+    QVariant value;
+    qlonglong asInt;
+    double asDouble;
+    const char* utf8;  // null: not compared (bytes, which no caller reads as text)
+  };
+  const Cell cells[] = {
+      {"cast(-7 as smallint)", -7LL, -7, -7, "-7"},
+      {"cast(-70000 as integer)", -70000LL, -70000, -70000, "-70000"},
+      {"cast(9007199254740993 as bigint)", 9007199254740993LL, 9007199254740993LL,
+       9007199254740992.0, "9007199254740993"},
+      {"cast(26 as oid)", 26LL, 26, 26, "26"},
+      {"cast(46027.5423611111 as double precision)", 46027.5423611111, 46027, 46027.5423611111,
+       "46027.5423611111"},
+      {"cast(-0.1 as real)", -0.1, 0, -0.1, "-0.1"},
+      {"1 = 1", true, 1, 1, "t"},
+      {"1 = 0", false, 0, 0, "f"},
+      {"'甲乙'", "甲乙", 0, 0, "甲乙"},
+      {"cast('42' as varchar(5))", "42", 42, 42, "42"},
+      {"cast('x' as char(3))", "x  ", 0, 0, "x  "},
+      {"decode('00ff', 'hex')", QByteArray("\x00\xff", 2), 0, 0, nullptr},
+      {"cast(12.5 as numeric)", 12.5, 12, 12.5, "12.5"},
+      {"cast(null as integer)", QVariant(), 0, 0, ""},
+  };
+  TempAppFolder f;
+  QStringList expressions;
+  for (const Cell& c : cells) expressions << QString::fromUtf8(c.expression);
+  // Each alone (numeric goes as text), then all in one select (all as text).
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < std::size(cells); ++i) {
+      const Cell& c = cells[i];
+      SCOPED_TRACE(c.expression);
+      RowReader r(f.Dm().Connection());
+      const int column = pass == 0 ? 0 : static_cast<int>(i);
+      ASSERT_TRUE(r.Exec(pass == 0 ? QStringLiteral("select ") + expressions[static_cast<int>(i)]
+                                   : QStringLiteral("select ") + expressions.join(u',')));
+      ASSERT_TRUE(r.Next());
+      EXPECT_EQ(r.Value(column), c.value);
+      EXPECT_EQ(r.Value(column).typeId(), c.value.typeId());
+      EXPECT_EQ(r.IsNull(column), !c.value.isValid());
+      EXPECT_EQ(r.Int(column), c.asInt);
+      EXPECT_EQ(r.Double(column), c.asDouble);
+      if (c.utf8) {
+        EXPECT_EQ(r.Utf8(column), QByteArray(c.utf8));
+      }
+    }
+  }
+}
+
 TEST(DataModule, NowAndDateFunctionsFollowTheProgramClock) {
   TempAppFolder f;
   Dates::SetClockOverride(QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
