@@ -58,14 +58,28 @@ bool RowReader::Fail() {
 }
 
 bool RowReader::Exec(const QString& sql, const QVariantList& params, QString* error) {
+  if (Start(sql, params, error) && waiting_) {
+    Await();
+    if (error && !error_.isEmpty()) *error = error_;
+  }
+  return error_.isEmpty();
+}
+
+void RowReader::Await() const {
+  if (!waiting_) return;
+  waiting_ = false;
+  if (!server_->Wait()) error_ = server_->LastError().text();
+}
+
+bool RowReader::Start(const QString& sql, const QVariantList& params, QString* error) {
   error_.clear();
   if (!db_.isOpen()) {
     error_ = QStringLiteral("database not open");
   } else if (pg_conn* server = ServerQuery::Handle(db_)) {
     server_ = std::make_unique<ServerQuery>(server);
     row_ = -1;
-    if (!server_->Exec(sql, params, ServerQuery::Results::Binary))
-      error_ = server_->LastError().text();
+    waiting_ = server_->Send(sql, params, ServerQuery::Results::Binary);
+    if (!waiting_) error_ = server_->LastError().text();
   } else if ((handle_ = SqliteHandle(db_, params))) {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(handle_, text.constData(), static_cast<int>(text.size()), &st_,
@@ -107,6 +121,7 @@ bool RowReader::Exec(const QString& sql, const QVariantList& params, QString* er
 }
 
 bool RowReader::Next() {
+  Await();
   if (!error_.isEmpty()) return false;
   if (handle_) {
     if (!st_ || done_) return false;
@@ -126,11 +141,13 @@ bool RowReader::Next() {
 }
 
 int RowReader::ColumnCount() const {
+  Await();
   if (server_) return server_->Columns();
   return handle_ ? (st_ ? sqlite3_column_count(st_) : 0) : query_.record().count();
 }
 
 QString RowReader::ColumnName(int i) const {
+  Await();
   if (server_) return server_->ColumnName(i);
   return handle_ ? (st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString())
                  : query_.record().fieldName(i);

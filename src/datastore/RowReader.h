@@ -36,6 +36,11 @@ class RowReader {
   // Prepares, binds the parameters in order and runs the select. False with
   // the database's text in *error.
   bool Exec(const QString& sql, const QVariantList& params = {}, QString* error = nullptr);
+  // Exec without waiting for a server: it works on the select while the
+  // caller goes on, and the first Next() (or ColumnCount, ColumnName) waits
+  // for the rows. Until then nothing else may run on the connection. An
+  // embedded file reads as it always does, row by row at Next().
+  bool Start(const QString& sql, const QVariantList& params = {}, QString* error = nullptr);
   // The next row; false at the end or after a read error (see Ok).
   bool Next();
   bool Ok() const { return error_.isEmpty(); }
@@ -60,6 +65,8 @@ class RowReader {
 
  private:
   bool Fail();
+  // Takes the server's answer to Start.
+  void Await() const;
   static QVariant SqliteValue(sqlite3_value* value);
 
   QSqlDatabase db_;
@@ -69,7 +76,8 @@ class RowReader {
   QSqlQuery query_;
   std::unique_ptr<ServerQuery> server_;
   int row_ = -1;  // the server result's current row
-  QString error_;
+  mutable bool waiting_ = false;
+  mutable QString error_;
   struct LastText {
     std::string utf8;
     QVariant value;

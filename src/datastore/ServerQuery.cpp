@@ -171,7 +171,12 @@ pg_conn* ServerQuery::Handle(const QSqlDatabase& db) {
   return *static_cast<PGconn* const*>(handle.data());
 }
 
-ServerQuery::~ServerQuery() { PQclear(result_); }
+ServerQuery::~ServerQuery() {
+  // An answer still coming would keep the connection busy for every later
+  // statement.
+  Drain();
+  PQclear(result_);
+}
 
 QByteArray ServerQuery::NumberedPlaceholders(const QString& sql) {
   const QByteArray in = sql.toUtf8();
@@ -195,6 +200,11 @@ QByteArray ServerQuery::NumberedPlaceholders(const QString& sql) {
 }
 
 bool ServerQuery::Exec(const QString& sql, const QVariantList& params, Results results) {
+  return Send(sql, params, results) && Wait();
+}
+
+bool ServerQuery::Send(const QString& sql, const QVariantList& params, Results results) {
+  Drain();
   PQclear(result_);
   result_ = nullptr;
   binary_ = false;
@@ -204,23 +214,55 @@ bool ServerQuery::Exec(const QString& sql, const QVariantList& params, Results r
     error_ = QSqlError(QStringLiteral("database not open"), {}, QSqlError::ConnectionError);
     return false;
   }
-  const QByteArray text = NumberedPlaceholders(sql);
-  const Parameters p(params);
-  auto run = [&](int format) {
-    result_ =
-        PQexecParams(connection_, text.constData(), static_cast<int>(p.values.size()),
-                     p.types.data(), p.values.data(), p.lengths.data(), p.formats.data(), format);
-  };
-  run(results == Results::Binary ? 1 : 0);
+  text_ = NumberedPlaceholders(sql);
+  params_ = params;
+  binaryAsked_ = results == Results::Binary;
+  if (!SendAs(binaryAsked_ ? 1 : 0)) {
+    error_ = QSqlError(QStringLiteral("Unable to create query"),
+                       QString::fromUtf8(PQerrorMessage(connection_)).trimmed(),
+                       QSqlError::StatementError);
+    return false;
+  }
+  pending_ = true;
+  return true;
+}
+
+bool ServerQuery::SendAs(int format) {
+  const Parameters p(params_);
+  return PQsendQueryParams(connection_, text_.constData(), static_cast<int>(p.values.size()),
+                           p.types.data(), p.values.data(), p.lengths.data(), p.formats.data(),
+                           format) == 1;
+}
+
+pg_result* ServerQuery::TakeResult() {
+  // One statement gives one result; libpq ends the answer with a null.
+  pg_result* last = nullptr;
+  while (pg_result* r = PQgetResult(connection_)) {
+    PQclear(last);
+    last = r;
+  }
+  return last;
+}
+
+void ServerQuery::Drain() {
+  if (!pending_) return;
+  pending_ = false;
+  PQclear(TakeResult());
+}
+
+bool ServerQuery::Wait() {
+  if (!pending_) return !error_.isValid() && result_;
+  pending_ = false;
+  result_ = TakeResult();
   ExecStatusType status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
-  if (results == Results::Binary && status == PGRES_TUPLES_OK) {
+  if (binaryAsked_ && status == PGRES_TUPLES_OK) {
     binary_ = true;
     for (int c = 0; c < PQnfields(result_) && binary_; ++c)
       binary_ = ReadableInBinary(PQftype(result_, c));
     if (!binary_) {
       // A select is read again, as text: nothing of it was changed.
       PQclear(result_);
-      run(0);
+      result_ = SendAs(0) ? TakeResult() : nullptr;
       status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
     }
   }
@@ -234,6 +276,7 @@ bool ServerQuery::Exec(const QString& sql, const QVariantList& params, Results r
 
 bool ServerQuery::ExecEach(const QString& sql, const std::vector<QVariantList>& paramSets,
                            std::vector<qlonglong>* firstCells) {
+  Drain();
   PQclear(result_);
   result_ = nullptr;
   sql_ = sql;

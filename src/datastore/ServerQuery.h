@@ -41,6 +41,11 @@ class ServerQuery {
   // Runs sql, its "?" placeholders bound in order to params. False with the
   // server's message and SQLSTATE in LastError().
   bool Exec(const QString& sql, const QVariantList& params = {}, Results results = Results::Text);
+  // Exec in two halves: Send starts the statement and returns while the
+  // server works on it; Wait takes its answer (what Exec returns). In between
+  // the connection is busy: nothing else may run on it.
+  bool Send(const QString& sql, const QVariantList& params, Results results);
+  bool Wait();
   // Runs sql once for each set of values, in order, all sent before the first
   // answer is read (libpq's pipeline mode): a hundred inserts wait for the
   // server once instead of a hundred times. Stops at the first failure, whose
@@ -74,12 +79,19 @@ class ServerQuery {
 
  private:
   const char* Cell(int row, int column) const;
+  bool SendAs(int format);  // the statement of Send again, its cells in format
+  pg_result* TakeResult();
+  void Drain();  // an answer still coming is read and dropped
   // A number (or a text holding one) of a binary result.
   double BinaryNumber(int row, int column) const;
 
   pg_conn* connection_;
   pg_result* result_ = nullptr;
   bool binary_ = false;  // the cells are in the binary form
+  bool binaryAsked_ = false;
+  bool pending_ = false;  // sent, its answer not yet taken
+  QByteArray text_;
+  QVariantList params_;
   QString sql_;
   QSqlError error_;
 };

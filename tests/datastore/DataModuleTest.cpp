@@ -208,6 +208,30 @@ TEST(RowReader, ServerCellsReadAsTheirTextForm) {
   }
 }
 
+// A started select is read at the first Next; one given up before that, or
+// one that fails, leaves the connection to the statements after it.
+TEST(RowReader, StartedSelectsLeaveTheConnectionFree) {
+  TempAppFolder f;
+  f.Exec("insert into TEmployee (Name) values ('甲'), ('乙')");
+  {
+    RowReader given(f.Dm().Connection());
+    ASSERT_TRUE(given.Start("select Name from TEmployee"));
+  }
+  RowReader r(f.Dm().Connection());
+  ASSERT_TRUE(r.Start("select Name from TEmployee where Name = ?", {"乙"}));
+  EXPECT_EQ(r.ColumnCount(), 1);
+  ASSERT_TRUE(r.Next());
+  EXPECT_EQ(r.Value(0), "乙");
+  EXPECT_FALSE(r.Next());
+  EXPECT_TRUE(r.Ok());
+
+  RowReader failing(f.Dm().Connection());
+  failing.Start("select NoSuchColumn from TEmployee");
+  EXPECT_FALSE(failing.Next());
+  EXPECT_FALSE(failing.Ok());
+  EXPECT_EQ(f.Value("select count(*) from TEmployee where Name in ('甲', '乙')"), "2");
+}
+
 TEST(DataModule, NowAndDateFunctionsFollowTheProgramClock) {
   TempAppFolder f;
   Dates::SetClockOverride(QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
