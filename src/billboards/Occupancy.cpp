@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "datastore/Dates.h"
@@ -197,19 +198,20 @@ int DayGrid::At(int billboardId, int dayIndex) const {
   return dayIndex >= 0 && static_cast<size_t>(dayIndex) < row.size() ? row[dayIndex] : 0;
 }
 
-DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& to,
-                       const DayOptions& options) {
-  DayGrid g;
-  g.first = from;
-  if (!from.isValid() || !to.isValid()) {
-    g.error = QStringLiteral("invalid period");
-    return g;
-  }
-  g.days = std::max<int>(0, static_cast<int>(from.daysTo(to)) + 1);
-  if (g.days == 0) {
-    g.ok = true;
-    return g;
-  }
+namespace {
+
+// A booking line with its contract's period, as read.
+struct LinePeriod {
+  int id;
+  double pubStart, pubEnd;
+  int value;
+};
+
+// Starts reading the lines of the contracts with startFrom <= PubStart <
+// startBelow (no lower bound when startFrom is 0) and PubEnd >= endFrom;
+// CollectLinePeriods takes them.
+bool StartLinePeriods(RowReader& q, const QSqlDatabase& db, double startFrom, double startBelow,
+                      double endFrom, const DayOptions& options, QString* error) {
   // Contracts reaching into the period under either day rule; the exact days
   // are worked out in memory. For all boards the server's planner would
   // rather read every line of every contract and hash them; there each
@@ -223,29 +225,51 @@ DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& t
           : QString::fromLatin1(kLinesFrom);
   QString sql = QString::fromLatin1(kLinesColumns) + tables +
                 QStringLiteral("where c.PubStart < ? and c.PubEnd >= ?");
-  if (options.onlyBoard > 0) sql += QStringLiteral(" and d.GGPID = ?");
-  if (options.excludeContractId > 0) sql += QStringLiteral(" and c.ID <> ?");
-  QVariantList params{Dates::FromDate(to) + 1, Dates::FromDate(from)};
-  if (options.onlyBoard > 0) params << options.onlyBoard;
-  if (options.excludeContractId > 0) params << options.excludeContractId;
-  RowReader q(db);
-  if (!q.Exec(sql, params, &g.error)) return g;
+  QVariantList params{startBelow, endFrom};
+  if (startFrom > 0) {
+    sql += QStringLiteral(" and c.PubStart >= ?");
+    params << startFrom;
+  }
+  if (options.onlyBoard > 0) {
+    sql += QStringLiteral(" and d.GGPID = ?");
+    params << options.onlyBoard;
+  }
+  if (options.excludeContractId > 0) {
+    sql += QStringLiteral(" and c.ID <> ?");
+    params << options.excludeContractId;
+  }
+  return q.Start(sql, params, error);
+}
 
-  // First the lines as day spans, then one difference array per booked board
-  // (+v on the first day, -v after the last) summed up in place.
+// Appends the lines StartLinePeriods asked for.
+bool CollectLinePeriods(RowReader& q, const DayOptions& options, std::vector<LinePeriod>* lines,
+                        QString* error) {
+  while (q.Next()) {
+    const int value = options.measure == Measure::Lines ? 1 : static_cast<int>(q.Int(3));
+    lines->push_back(LinePeriod{static_cast<int>(q.Int(0)), q.Double(1), q.Double(2), value});
+  }
+  if (!q.Ok()) {
+    if (error) *error = q.Error();
+    return false;
+  }
+  return true;
+}
+
+// The grid of from..to (valid, from <= to) that the lines make: first the
+// lines as day spans, then one difference array per booked board (+v on the
+// first day, -v after the last) summed up in place.
+DayGrid BuildGrid(const QDate& from, const QDate& to, DayRule rule,
+                  const std::vector<LinePeriod>& lines) {
+  DayGrid g;
+  g.first = from;
+  g.days = static_cast<int>(from.daysTo(to)) + 1;
   struct Event {
     int id, first, last, value;
   };
   std::vector<Event> events;
-  while (q.Next()) {
-    const DaySpan span = SpanIn(q.Double(1), q.Double(2), from, to, options.rule);
-    if (span.IsEmpty()) continue;
-    const int value = options.measure == Measure::Lines ? 1 : static_cast<int>(q.Int(3));
-    events.push_back(Event{static_cast<int>(q.Int(0)), span.first, span.last, value});
-  }
-  if (!q.Ok()) {
-    g.error = q.Error();
-    return g;
+  for (const LinePeriod& l : lines) {
+    const DaySpan span = SpanIn(l.pubStart, l.pubEnd, from, to, rule);
+    if (!span.IsEmpty()) events.push_back(Event{l.id, span.first, span.last, l.value});
   }
   std::sort(events.begin(), events.end(),
             [](const Event& a, const Event& b) { return a.id < b.id; });
@@ -268,6 +292,67 @@ DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& t
   }
   g.ok = true;
   return g;
+}
+
+}  // namespace
+
+DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& to,
+                       const DayOptions& options) {
+  DayGrid g;
+  g.first = from;
+  if (!from.isValid() || !to.isValid()) {
+    g.error = QStringLiteral("invalid period");
+    return g;
+  }
+  if (to < from) {
+    g.ok = true;
+    return g;
+  }
+  std::vector<LinePeriod> lines;
+  RowReader q(db);
+  if (!StartLinePeriods(q, db, 0, Dates::FromDate(to) + 1, Dates::FromDate(from), options,
+                        &g.error) ||
+      !CollectLinePeriods(q, options, &lines, &g.error))
+    return g;
+  return BuildGrid(from, to, options.rule, lines);
+}
+
+bool DailyOccupancyInSlices(const QSqlDatabase& db, const QDate& from, const QDate& to,
+                            int sliceDays, const DayOptions& options,
+                            const std::function<bool(const DayGrid&)>& visit, QString* error) {
+  if (!from.isValid() || !to.isValid() || sliceDays < 1) {
+    if (error) *error = QStringLiteral("invalid period");
+    return false;
+  }
+  // A slice reads the contracts starting in it (the first, all reaching into
+  // it); those read before and still running come along from the slices
+  // before. A server reads the next slice while this one is worked out.
+  auto start = [&](RowReader& q, const QDate& sliceFrom) {
+    const QDate sliceTo = std::min(to, sliceFrom.addDays(sliceDays - 1));
+    const double startFrom = sliceFrom == from ? 0 : Dates::FromDate(sliceFrom);
+    return StartLinePeriods(q, db, startFrom, Dates::FromDate(sliceTo) + 1,
+                            Dates::FromDate(sliceFrom), options, error);
+  };
+  std::vector<LinePeriod> lines;
+  auto reader = std::make_unique<RowReader>(db);
+  if (!start(*reader, from)) return false;
+  for (QDate sliceFrom = from; sliceFrom <= to; sliceFrom = sliceFrom.addDays(sliceDays)) {
+    const QDate sliceTo = std::min(to, sliceFrom.addDays(sliceDays - 1));
+    if (!CollectLinePeriods(*reader, options, &lines, error)) return false;
+    std::unique_ptr<RowReader> next;
+    if (sliceTo < to) {
+      next = std::make_unique<RowReader>(db);
+      if (!start(*next, sliceTo.addDays(1))) return false;
+    }
+    if (!visit(BuildGrid(sliceFrom, sliceTo, options.rule, lines))) return false;
+    const double nextDay = Dates::FromDate(sliceTo) + 1;
+    lines.erase(
+        std::remove_if(lines.begin(), lines.end(),
+                       [nextDay](const LinePeriod& l) { return LastDay(l.pubEnd) < nextDay; }),
+        lines.end());
+    reader = std::move(next);
+  }
+  return true;
 }
 
 bool BoardBookings(const QSqlDatabase& db, int billboardId, std::vector<Booking>* bookings,

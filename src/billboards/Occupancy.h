@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -125,6 +126,16 @@ struct DayGrid {
 // per line. to < from gives an empty grid.
 DayGrid DailyOccupancy(const QSqlDatabase& db, const QDate& from, const QDate& to,
                        const DayOptions& options = {});
+
+// The grids of from..to, in slices of sliceDays days (the last one shorter),
+// handed to visit in order; visit returns false to stop. Each line is read
+// once: one running on past its slice is kept for the slices after it,
+// instead of being read again with each. On a server the next slice is read
+// while visit works, so visit must not use the connection. False on a read
+// error (*error) or when visit stopped.
+bool DailyOccupancyInSlices(const QSqlDatabase& db, const QDate& from, const QDate& to,
+                            int sliceDays, const DayOptions& options,
+                            const std::function<bool(const DayGrid&)>& visit, QString* error);
 
 // A contract booking one board, with what its lines for that board take.
 struct Booking {

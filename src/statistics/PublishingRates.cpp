@@ -45,28 +45,25 @@ bool ForEachBookedDay(const QSqlDatabase& db, const QDate& from, const QDate& to
   Occupancy::DayOptions options;
   options.rule = rule;
   options.measure = Occupancy::Measure::Lines;
-  for (qint64 start = 0; start < total; start += kSliceDays) {
-    const QDate sliceFrom = from.addDays(start);
-    const QDate sliceTo = from.addDays(std::min(total, start + kSliceDays) - 1);
-    const Occupancy::DayGrid grid = Occupancy::DailyOccupancy(db, sliceFrom, sliceTo, options);
-    if (!grid.ok) {
-      *error = grid.error;
-      return false;
-    }
-    for (size_t r = 0; r < grid.ids.size(); ++r) {
-      const auto it = indexOfBoard.constFind(grid.ids[r]);
-      if (it == indexOfBoard.constEnd()) continue;
-      const int* cells = grid.cells.data() + r * static_cast<size_t>(grid.days);
-      for (int d = 0; d < grid.days; ++d)
-        if (cells[d] > 0) visit(it.value(), static_cast<int>(start) + d);
-    }
-    const int percent = static_cast<int>((start + grid.days) * 100 / total);
-    if (progress && !progress(percent)) {
-      *cancelled = true;
-      return false;
-    }
-  }
-  return true;
+  qint64 start = 0;
+  return Occupancy::DailyOccupancyInSlices(
+      db, from, to, kSliceDays, options,
+      [&](const Occupancy::DayGrid& grid) {
+        for (size_t r = 0; r < grid.ids.size(); ++r) {
+          const auto it = indexOfBoard.constFind(grid.ids[r]);
+          if (it == indexOfBoard.constEnd()) continue;
+          const int* cells = grid.cells.data() + r * static_cast<size_t>(grid.days);
+          for (int d = 0; d < grid.days; ++d)
+            if (cells[d] > 0) visit(it.value(), static_cast<int>(start) + d);
+        }
+        start += grid.days;
+        if (progress && !progress(static_cast<int>(start * 100 / total))) {
+          *cancelled = true;
+          return false;
+        }
+        return true;
+      },
+      error);
 }
 
 double Percent(double part, double whole) { return whole > 0 ? part / whole * 100 : 0; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QSqlQuery>
 
 #include "datastore/Dates.h"
@@ -19,6 +21,46 @@ double At(const QDate& day, const QTime& time = QTime(0, 0)) {
   return Dates::FromDateTime(QDateTime(day, time));
 }
 double Day(int offset, const QTime& time = QTime(0, 0)) { return At(kToday.addDays(offset), time); }
+
+// The grids of the slices, laid side by side, as one grid of the whole
+// period; false when the slices did not cover it day by day.
+bool JoinSlices(const QSqlDatabase& db, const QDate& from, const QDate& to, int sliceDays,
+                const Occupancy::DayOptions& o, Occupancy::DayGrid* whole) {
+  std::vector<Occupancy::DayGrid> slices;
+  QString error;
+  if (!Occupancy::DailyOccupancyInSlices(
+          db, from, to, sliceDays, o,
+          [&](const Occupancy::DayGrid& g) {
+            slices.push_back(g);
+            return true;
+          },
+          &error))
+    return false;
+  whole->first = from;
+  whole->days = 0;
+  std::vector<int> ids;
+  for (const auto& g : slices) {
+    if (g.first != from.addDays(whole->days) || g.days > sliceDays) return false;
+    whole->days += g.days;
+    ids.insert(ids.end(), g.ids.begin(), g.ids.end());
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  whole->ids = ids;
+  whole->cells.assign(ids.size() * static_cast<size_t>(whole->days), 0);
+  int offset = 0;
+  for (const auto& g : slices) {
+    for (size_t r = 0; r < ids.size(); ++r) {
+      const auto row = g.Row(ids[r]);
+      for (size_t d = 0; d < row.size(); ++d)
+        whole->cells[r * static_cast<size_t>(whole->days) + static_cast<size_t>(offset) + d] =
+            row[d];
+    }
+    offset += g.days;
+  }
+  whole->ok = true;
+  return true;
+}
 
 // A fresh folder with the clock pinned to 2026-12-14 15:00 and small builders
 // for boards, contracts and reservations.
@@ -288,6 +330,45 @@ TEST_F(OccupancyTest, DayRulesMeasuresAndFilters) {
   EXPECT_TRUE(reversed.ids.empty());
 }
 
+// Read in slices, each line once, the days are those of the whole period read
+// at once: lines ending on, or starting at noon before, a slice's first day,
+// running through several slices, or stated backwards.
+TEST_F(OccupancyTest, SlicesGiveTheDaysOfTheWholePeriod) {
+  const int b = Board(5);
+  const int other = Board(2);
+  Book(b, Day(-1, QTime(12, 0)), Day(3), 2);  // noon before day 0 of the period
+  Book(b, Day(0), Day(1, QTime(23, 59)));
+  Book(b, Day(2), Day(2));     // one day, at midnight
+  Book(b, Day(-30), Day(30));  // through every slice
+  Book(other, Day(4, QTime(8, 0)), Day(5, QTime(18, 0)));
+  Book(other, Day(6), Day(1));   // backwards: no day
+  Book(other, Day(9), Day(12));  // after the period
+  const QDate from = kToday;
+  const QDate to = kToday.addDays(8);
+  for (const auto rule : {Occupancy::DayRule::CalendarDays, Occupancy::DayRule::StartOfDay}) {
+    Occupancy::DayOptions o;
+    o.rule = rule;
+    const auto whole = Occupancy::DailyOccupancy(f.Db(), from, to, o);
+    ASSERT_TRUE(whole.ok);
+    for (const int sliceDays : {1, 2, 3, 4, 8, 9, 30}) {
+      SCOPED_TRACE(testing::Message()
+                   << "slices of " << sliceDays << " days, rule " << static_cast<int>(rule));
+      Occupancy::DayGrid joined;
+      ASSERT_TRUE(JoinSlices(f.Db(), from, to, sliceDays, o, &joined));
+      EXPECT_EQ(joined.days, whole.days);
+      EXPECT_EQ(joined.ids, whole.ids);
+      EXPECT_EQ(joined.cells, whole.cells);
+    }
+  }
+  // A visit that says stop ends the reading there.
+  int visits = 0;
+  QString error;
+  EXPECT_FALSE(Occupancy::DailyOccupancyInSlices(
+      f.Db(), from, to, 2, {}, [&](const Occupancy::DayGrid&) { return ++visits < 2; }, &error));
+  EXPECT_EQ(visits, 2);
+  EXPECT_TRUE(error.isEmpty());
+}
+
 TEST_F(OccupancyTest, BoardBookingsNewestBillFirst) {
   const int b = Board(2);
   const int c1 = Contract(Day(-40), Day(-20), "C202611010001");
@@ -525,6 +606,25 @@ TEST_F(OccupancyOnDemoData, DaysMatchThePerDayRules) {
       int gridBooked = 0;
       for (const int id : grid.ids) gridBooked += grid.At(id, day) > 0 ? 1 : 0;
       EXPECT_EQ(gridBooked, booked) << "day " << day;
+    }
+  }
+}
+
+TEST_F(OccupancyOnDemoData, SlicesGiveTheDaysOfTheWholePeriod) {
+  const QDate from = kToday.addDays(-200);
+  const QDate to = kToday.addDays(165);
+  for (const auto measure : {Occupancy::Measure::SubPositions, Occupancy::Measure::Lines}) {
+    Occupancy::DayOptions o;
+    o.rule = Occupancy::DayRule::StartOfDay;
+    o.measure = measure;
+    const auto whole = Occupancy::DailyOccupancy(folder_->Db(), from, to, o);
+    ASSERT_TRUE(whole.ok);
+    for (const int sliceDays : {1, 31, 92, 366}) {
+      SCOPED_TRACE(sliceDays);
+      Occupancy::DayGrid joined;
+      ASSERT_TRUE(JoinSlices(folder_->Db(), from, to, sliceDays, o, &joined));
+      EXPECT_EQ(joined.ids, whole.ids);
+      EXPECT_EQ(joined.cells, whole.cells);
     }
   }
 }
