@@ -14,6 +14,7 @@
 #include "datastore/AppFolder.h"
 #include "datastore/Schema.h"
 #include "datastore/ServerDatabase.h"
+#include "datastore/ServerQuery.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/SqlEngine.h"
 
@@ -300,8 +301,24 @@ void Database::AppendColumnTexts(const QString& selSQL, QStringList& selItems, b
 }
 
 bool Database::Execute(const QString& sql, const QVariantList& params, QString* error) {
+  // A statement with values goes to a server in one round trip; Qt's driver
+  // prepares, runs and deallocates it in three.
+  if (pg_conn* server = params.isEmpty() ? nullptr : ServerQuery::Handle(Connection())) {
+    ServerQuery q(server);
+    if (q.Exec(sql, StorableValues(params))) return true;
+    if (error) *error = DatabaseErrorText(q.LastError());
+    return false;
+  }
   QSqlQuery q(Connection());
   return RunQuery(q, sql, params, error);
+}
+
+QVariantList StorableValues(const QVariantList& values) {
+  QVariantList storable;
+  storable.reserve(values.size());
+  for (const QVariant& v : values)
+    storable << (v.typeId() == QMetaType::QString ? QVariant(StorableText(v.toString())) : v);
+  return storable;
 }
 
 bool IsLockError(const QSqlError& error) { return Sql::IsLockError(error); }

@@ -121,3 +121,6 @@ bool ExecPrepared(QSqlQuery& q, const QVariantList& params = {}, QString* error 
 // Prepares sql on q for reading forward and runs it.
 bool RunQuery(QSqlQuery& q, const QString& sql, const QVariantList& params = {},
               QString* error = nullptr);
+// The values with their texts made storable, as those two bind them: for
+// statements sent to a server through libpq.
+QVariantList StorableValues(const QVariantList& values);

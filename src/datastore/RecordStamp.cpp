@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include "datastore/Database.h"
+#include "datastore/RowReader.h"
 #include "datastore/RowWriter.h"
 #include "datastore/SqlDialect.h"
 #include "datastore/Transaction.h"
@@ -18,18 +19,25 @@ namespace {
 // *rows receives how many there were.
 bool AddRows(Database& db, const QString& sql, const QVariant& key, const QStringList& ignored,
              QCryptographicHash* hash, int* rows, QString* error) {
-  QSqlQuery q(db.Connection());
-  if (!RunQuery(q, sql, {key}, error)) return false;
+  // Read as the large reads are: a server answers in one round trip.
+  RowReader q(db.Connection());
+  if (!q.Exec(sql, {key}, error)) return false;
+  std::vector<bool> counted(static_cast<size_t>(q.ColumnCount()));
+  for (int i = 0; i < q.ColumnCount(); ++i)
+    counted[static_cast<size_t>(i)] = !ignored.contains(q.ColumnName(i), Qt::CaseInsensitive);
   QByteArray bytes;
   QDataStream out(&bytes, QIODevice::WriteOnly);
   out.setVersion(QDataStream::Qt_6_4);
   *rows = 0;
-  while (q.next()) {
+  while (q.Next()) {
     ++*rows;
-    const QSqlRecord r = q.record();
-    out << r.count();
-    for (int i = 0; i < r.count(); ++i)
-      if (!ignored.contains(r.fieldName(i), Qt::CaseInsensitive)) out << q.value(i);
+    out << q.ColumnCount();
+    for (int i = 0; i < q.ColumnCount(); ++i)
+      if (counted[static_cast<size_t>(i)]) out << q.Value(i);
+  }
+  if (!q.Ok()) {
+    if (error) *error = q.Error();
+    return false;
   }
   hash->addData(bytes);
   return true;

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "common/text/StorableText.h"
 #include "datastore/Database.h"
 #include "datastore/ServerQuery.h"
 #include "datastore/SqlEngine.h"
@@ -26,16 +25,6 @@ bool CheckNames(const QString& table, const ColumnValues& row, QString* error) {
   for (const auto& [column, value] : row.Values()) ok = ok && IsName(column);
   if (!ok && error) *error = QStringLiteral("invalid table or column name");
   return ok;
-}
-
-// Texts go to a server cleaned as ExecPrepared cleans them for the embedded
-// file.
-QVariantList Storable(const QVariantList& values) {
-  QVariantList storable;
-  storable.reserve(values.size());
-  for (const QVariant& v : values)
-    storable << (v.typeId() == QMetaType::QString ? QVariant(StorableText(v.toString())) : v);
-  return storable;
 }
 
 QString InsertStatement(const QString& table, const ColumnValues& row, bool returningId) {
@@ -71,7 +60,7 @@ bool Write(Database& db, const QString& sql, const QVariantList& values, QString
            int* affected, int* newId = nullptr) {
   if (pg_conn* server = ServerQuery::Handle(db.Connection())) {
     ServerQuery q(server);
-    if (!q.Exec(sql, Storable(values))) {
+    if (!q.Exec(sql, StorableValues(values))) {
       if (error) *error = DatabaseErrorText(q.LastError());
       return false;
     }
@@ -128,7 +117,7 @@ bool InsertRows(Database& db, const QString& table, const std::vector<ColumnValu
   if (pg_conn* server = ServerQuery::Handle(db.Connection())) {
     std::vector<QVariantList> paramSets;
     paramSets.reserve(rows.size());
-    for (const ColumnValues& row : rows) paramSets.push_back(Storable(ValuesOf(row)));
+    for (const ColumnValues& row : rows) paramSets.push_back(StorableValues(ValuesOf(row)));
     std::vector<qlonglong> ids;
     ServerQuery q(server);
     if (!q.ExecEach(sql, paramSets, newIds ? &ids : nullptr)) {
