@@ -1,5 +1,6 @@
 #include "billboards/Occupancy.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -19,7 +20,7 @@ namespace {
 // Lines with their contract's period; every by-day answer starts from these.
 // The grid reads the first four columns only: each fetched value costs.
 const char* const kLinesColumns = "select d.GGPID, c.PubStart, c.PubEnd, d.UseSonPos";
-const char* const kContractColumns = ", c.ID, c.BillID";
+const char* const kContractColumns = ", c.ID";
 const char* const kLinesFrom = " from TContract c inner join TContractDetail d on d.MainID = c.ID ";
 
 bool Prepare(QSqlQuery& q, const QString& sql, QString* error) {
@@ -469,14 +470,38 @@ ConflictReport CheckUseAll(const QSqlDatabase& db, const QDate& firstDay, const 
     while (q.Next()) {
       const auto i = indexOf(q.Int(0));
       if (!i) continue;
-      lines.push_back(Line{*i, static_cast<int>(q.Int(4)), q.Value(5).toString(), q.Double(1),
-                           q.Double(2), static_cast<int>(q.Int(3))});
+      lines.push_back(Line{*i, static_cast<int>(q.Int(4)), QString(), q.Double(1), q.Double(2),
+                           static_cast<int>(q.Int(3))});
     }
     if (!q.Ok()) {
       report.error = q.Error();
       return report;
     }
   }
+  // The bill numbers of the few contracts found: read with the lines, they
+  // would take every contract row of the period from the table, where its
+  // index alone answers the period.
+  std::vector<int> contracts;
+  for (const Line& l : lines) contracts.push_back(l.contractId);
+  std::sort(contracts.begin(), contracts.end());
+  contracts.erase(std::unique(contracts.begin(), contracts.end()), contracts.end());
+  QHash<int, QString> billOf;
+  for (size_t at = 0; at < contracts.size(); at += kPiece) {
+    const size_t n = std::min(kPiece, contracts.size() - at);
+    QVariantList params;
+    for (size_t i = at; i < at + n; ++i) params << contracts[i];
+    RowReader b(db);
+    if (!b.Exec(QStringLiteral("select ID, BillID from TContract where ID in (%1)")
+                    .arg(QStringList(static_cast<int>(n), QStringLiteral("?")).join(u',')),
+                params, &report.error))
+      return report;
+    while (b.Next()) billOf.insert(static_cast<int>(b.Int(0)), b.Value(1).toString());
+    if (!b.Ok()) {
+      report.error = b.Error();
+      return report;
+    }
+  }
+  for (Line& l : lines) l.billId = billOf.value(l.contractId);
   std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
     if (a.board != b.board) return a.board < b.board;
     if (a.billId != b.billId) return a.billId < b.billId;

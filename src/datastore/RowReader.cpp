@@ -58,11 +58,15 @@ bool RowReader::Fail() {
 }
 
 bool RowReader::Exec(const QString& sql, const QVariantList& params, QString* error) {
-  if (Start(sql, params, error) && waiting_) {
+  if (Begin(sql, params, ServerQuery::Receive::OnWait, error) && waiting_) {
     Await();
     if (error && !error_.isEmpty()) *error = error_;
   }
   return error_.isEmpty();
+}
+
+bool RowReader::Start(const QString& sql, const QVariantList& params, QString* error) {
+  return Begin(sql, params, ServerQuery::Receive::Meanwhile, error);
 }
 
 void RowReader::Await() const {
@@ -71,14 +75,15 @@ void RowReader::Await() const {
   if (!server_->Wait()) error_ = server_->LastError().text();
 }
 
-bool RowReader::Start(const QString& sql, const QVariantList& params, QString* error) {
+bool RowReader::Begin(const QString& sql, const QVariantList& params, ServerQuery::Receive receive,
+                      QString* error) {
   error_.clear();
   if (!db_.isOpen()) {
     error_ = QStringLiteral("database not open");
   } else if (pg_conn* server = ServerQuery::Handle(db_)) {
     server_ = std::make_unique<ServerQuery>(server);
     row_ = -1;
-    waiting_ = server_->Send(sql, params, ServerQuery::Results::Binary);
+    waiting_ = server_->Send(sql, params, ServerQuery::Results::Binary, receive);
     if (!waiting_) error_ = server_->LastError().text();
   } else if ((handle_ = SqliteHandle(db_, params))) {
     const QByteArray text = sql.toUtf8();

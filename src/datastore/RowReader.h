@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-class ServerQuery;
+#include "datastore/ServerQuery.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -65,6 +66,8 @@ class RowReader {
 
  private:
   bool Fail();
+  bool Begin(const QString& sql, const QVariantList& params, ServerQuery::Receive receive,
+             QString* error);
   // Takes the server's answer to Start.
   void Await() const;
   static QVariant SqliteValue(sqlite3_value* value);

@@ -200,10 +200,11 @@ QByteArray ServerQuery::NumberedPlaceholders(const QString& sql) {
 }
 
 bool ServerQuery::Exec(const QString& sql, const QVariantList& params, Results results) {
-  return Send(sql, params, results) && Wait();
+  return Send(sql, params, results, Receive::OnWait) && Wait();
 }
 
-bool ServerQuery::Send(const QString& sql, const QVariantList& params, Results results) {
+bool ServerQuery::Send(const QString& sql, const QVariantList& params, Results results,
+                       Receive receive) {
   Drain();
   PQclear(result_);
   result_ = nullptr;
@@ -224,6 +225,10 @@ bool ServerQuery::Send(const QString& sql, const QVariantList& params, Results r
     return false;
   }
   pending_ = true;
+  // The server sends what fits into the socket and then waits for it to be
+  // read: reading on another thread lets it run to the end meanwhile.
+  if (receive == Receive::Meanwhile)
+    received_ = std::async(std::launch::async, [this] { return TakeResult(); });
   return true;
 }
 
@@ -244,16 +249,18 @@ pg_result* ServerQuery::TakeResult() {
   return last;
 }
 
+pg_result* ServerQuery::Received() { return received_.valid() ? received_.get() : TakeResult(); }
+
 void ServerQuery::Drain() {
   if (!pending_) return;
   pending_ = false;
-  PQclear(TakeResult());
+  PQclear(Received());
 }
 
 bool ServerQuery::Wait() {
   if (!pending_) return !error_.isValid() && result_;
   pending_ = false;
-  result_ = TakeResult();
+  result_ = Received();
   ExecStatusType status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
   if (binaryAsked_ && status == PGRES_TUPLES_OK) {
     binary_ = true;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <future>
 #include <vector>
 
 struct pg_conn;
@@ -43,8 +44,10 @@ class ServerQuery {
   bool Exec(const QString& sql, const QVariantList& params = {}, Results results = Results::Text);
   // Exec in two halves: Send starts the statement and returns while the
   // server works on it; Wait takes its answer (what Exec returns). In between
-  // the connection is busy: nothing else may run on it.
-  bool Send(const QString& sql, const QVariantList& params, Results results);
+  // the connection is busy: nothing else may run on it. Meanwhile, the answer
+  // is read on a thread of its own as it comes; OnWait, by Wait.
+  enum class Receive { OnWait, Meanwhile };
+  bool Send(const QString& sql, const QVariantList& params, Results results, Receive receive);
   bool Wait();
   // Runs sql once for each set of values, in order, all sent before the first
   // answer is read (libpq's pipeline mode): a hundred inserts wait for the
@@ -81,7 +84,8 @@ class ServerQuery {
   const char* Cell(int row, int column) const;
   bool SendAs(int format);  // the statement of Send again, its cells in format
   pg_result* TakeResult();
-  void Drain();  // an answer still coming is read and dropped
+  pg_result* Received();  // the answer to Send, read meanwhile or now
+  void Drain();           // an answer still coming is read and dropped
   // A number (or a text holding one) of a binary result.
   double BinaryNumber(int row, int column) const;
 
@@ -90,6 +94,7 @@ class ServerQuery {
   bool binary_ = false;  // the cells are in the binary form
   bool binaryAsked_ = false;
   bool pending_ = false;  // sent, its answer not yet taken
+  std::future<pg_result*> received_;
   QByteArray text_;
   QVariantList params_;
   QString sql_;
