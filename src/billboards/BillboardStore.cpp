@@ -179,7 +179,7 @@ GridQuery BillboardStore::StatusQuery(const BillboardScope& scope, const Billboa
   for (const int n : customColumns)
     if (n >= 1 && n <= CustomColumns::kCount)
       custom += QStringLiteral(", nullif(g.%1, ' ') as %1").arg(CustomColumns::FieldName(n));
-  // The newest line is read from the index on (GGPID, ID, MainID, IsZS) alone,
+  // The newest line is read from the index on (GGPID, ID, MainID, ...) alone,
   // one seek per listed board; joining the line itself costs a table look-up
   // per board and is several times slower. The embedded file reads it through
   // two subqueries over the boards; the server would run each twice per board

@@ -134,7 +134,7 @@ CREATE TABLE TContractDetail (
   MakeCust INTEGER DEFAULT 0, Total REAL DEFAULT 0, IsZS INTEGER DEFAULT 0, Desp VARCHAR(50),
   FTYYE REAL);
 CREATE INDEX IX_TContractDetail_MainID ON TContractDetail(MainID, GGPID, UseSonPos, Total);
-CREATE INDEX IX_TContractDetail_GGPID ON TContractDetail(GGPID, ID, MainID, IsZS);
+CREATE INDEX IX_TContractDetail_GGPID ON TContractDetail(GGPID, ID, MainID, IsZS, UseSonPos);
 
 CREATE TABLE TContractDetailSK (
   ID INTEGER PRIMARY KEY AUTOINCREMENT, BillID VARCHAR(50), MainID INTEGER, SKDate REAL,
@@ -356,12 +356,25 @@ bool WidenContractPeriodIndex(const QSqlDatabase& db, QSqlError* error) {
               error);
 }
 
+// The contract lines' index by board also holds each line's sub-positions:
+// the booking check reads a board's lines from it alone, and a server then
+// joins them to the contracts of the period instead of visiting every
+// contract's lines.
+bool WidenBoardLineIndex(const QSqlDatabase& db, QSqlError* error) {
+  return Exec(db, QStringLiteral("DROP INDEX IF EXISTS IX_TContractDetail_GGPID"), error) &&
+         Exec(db,
+              QStringLiteral("CREATE INDEX IX_TContractDetail_GGPID ON "
+                             "TContractDetail(GGPID, ID, MainID, IsZS, UseSonPos)"),
+              error);
+}
+
 const std::vector<Schema::UpgradeStep> kUpgradeSteps = {
     {1, "contract lines without a sub-position count occupy one", FillSubPositionCounts},
     {2, "billboard pinyin search columns with the mended X/Y boundary",
      RecomputeBillboardSearchColumns},
     {3, "contract lines' index by contract holds the line total", WidenContractLineIndex},
     {4, "contracts' index by end holds the start and the key", WidenContractPeriodIndex},
+    {5, "contract lines' index by board holds the sub-positions", WidenBoardLineIndex},
 };
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(SchemaVersionsTest, OlderFileIsUpgradedStepByStep) {
 
   SetVersion(f, 1);  // the sub-position repair has run already
   ASSERT_TRUE(f.Dm().Open());
-  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({2, 3, 4}));
+  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({2, 3, 4, 5}));
   EXPECT_EQ(f.Value("select UseSonPos from TContractDetail where ID=?", {line}), "");
   EXPECT_EQ(f.Value("select AddressPY || '/' || AreaClassPY from TGGP where ID=?", {board}),
             "XYL/XF");
@@ -59,7 +59,7 @@ TEST(SchemaVersionsTest, OlderFileIsUpgradedStepByStep) {
   f.Exec("update TGGP set AddressPY='YYL' where ID=?", {board});
   SetVersion(f, 0);
   ASSERT_TRUE(f.Dm().Open());
-  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({1, 2, 3, 4}));
+  EXPECT_EQ(f.Dm().UpgradedTo(), QList<int>({1, 2, 3, 4, 5}));
   EXPECT_EQ(Version(f), Schema::CurrentVersion());
   EXPECT_EQ(f.Value("select UseSonPos from TContractDetail where ID=?", {line}), "1");
   EXPECT_EQ(f.Value("select AddressPY from TGGP where ID=?", {board}), "XYL");
@@ -83,6 +83,7 @@ TEST(SchemaVersionsTest, IndexesGainTheirColumns) {
   const Case cases[] = {
       {"IX_TContractDetail_MainID", "TContractDetail(MainID, GGPID, UseSonPos)", 2, 3, "total"},
       {"IX_TContract_PubEnd", "TContract(PubEnd)", 3, 2, "id"},
+      {"IX_TContractDetail_GGPID", "TContractDetail(GGPID, ID, MainID, IsZS)", 4, 4, "usesonpos"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
