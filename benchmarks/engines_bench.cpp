@@ -6,8 +6,8 @@
 // Each figure runs once per engine, "SQLite/..." and "PostgreSQL/...":
 //   ManagementList   the billboard management list on "全部", every state
 //   StatusQuery      the billboard status list on "全部"
-//   ContractSave100  saving a new contract of 100 lines (each save undone)
 //   PublishingRate   the publishing rate by day for a year
+//   ContractSave100  saving a new contract of 100 lines (each save undone)
 // Without KORVAN_BENCH_POSTGRES only the SQLite figures are printed.
 #include <benchmark/benchmark.h>
 
@@ -192,9 +192,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((n + "/StatusQuery").c_str(), StatusQuery, &e)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((n + "/ContractSave100").c_str(), ContractSave100, &e)
-        ->Unit(benchmark::kMillisecond);
+    // The saves last: each is undone, and the rows undone by the thousand
+    // would stay in the server's tables for the reads after them, where an
+    // office's autovacuum keeps up with its saves.
     benchmark::RegisterBenchmark((n + "/PublishingRate").c_str(), PublishingRate, &e)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((n + "/ContractSave100").c_str(), ContractSave100, &e)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
