@@ -336,24 +336,26 @@ bool RecomputeBillboardSearchColumns(const QSqlDatabase& db, QSqlError* error) {
   return true;
 }
 
+// Makes the index anew on its new columns ("Table(Column, ...)").
+bool RebuildIndex(const QSqlDatabase& db, const QString& name, const QString& columns,
+                  QSqlError* error) {
+  return Exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(name), error) &&
+         Exec(db, QStringLiteral("CREATE INDEX %1 ON %2").arg(name, columns), error);
+}
+
 // The contract lines' index by contract also holds each line's total, so that
 // turnover per board is read from the index without visiting every line.
 bool WidenContractLineIndex(const QSqlDatabase& db, QSqlError* error) {
-  return Exec(db, QStringLiteral("DROP INDEX IF EXISTS IX_TContractDetail_MainID"), error) &&
-         Exec(db,
-              QStringLiteral("CREATE INDEX IX_TContractDetail_MainID ON "
-                             "TContractDetail(MainID, GGPID, UseSonPos, Total)"),
-              error);
+  return RebuildIndex(db, QStringLiteral("IX_TContractDetail_MainID"),
+                      QStringLiteral("TContractDetail(MainID, GGPID, UseSonPos, Total)"), error);
 }
 
 // The contracts' index by end also holds the start and the key: the contracts
 // of a period are found in it alone, also on a server, whose indexes hold no
 // row ID of their own (a year's publishing rate read every contract row).
 bool WidenContractPeriodIndex(const QSqlDatabase& db, QSqlError* error) {
-  return Exec(db, QStringLiteral("DROP INDEX IF EXISTS IX_TContract_PubEnd"), error) &&
-         Exec(db,
-              QStringLiteral("CREATE INDEX IX_TContract_PubEnd ON TContract(PubEnd, PubStart, ID)"),
-              error);
+  return RebuildIndex(db, QStringLiteral("IX_TContract_PubEnd"),
+                      QStringLiteral("TContract(PubEnd, PubStart, ID)"), error);
 }
 
 // The contract lines' index by board also holds each line's sub-positions:
@@ -361,11 +363,8 @@ bool WidenContractPeriodIndex(const QSqlDatabase& db, QSqlError* error) {
 // joins them to the contracts of the period instead of visiting every
 // contract's lines.
 bool WidenBoardLineIndex(const QSqlDatabase& db, QSqlError* error) {
-  return Exec(db, QStringLiteral("DROP INDEX IF EXISTS IX_TContractDetail_GGPID"), error) &&
-         Exec(db,
-              QStringLiteral("CREATE INDEX IX_TContractDetail_GGPID ON "
-                             "TContractDetail(GGPID, ID, MainID, IsZS, UseSonPos)"),
-              error);
+  return RebuildIndex(db, QStringLiteral("IX_TContractDetail_GGPID"),
+                      QStringLiteral("TContractDetail(GGPID, ID, MainID, IsZS, UseSonPos)"), error);
 }
 
 const std::vector<Schema::UpgradeStep> kUpgradeSteps = {

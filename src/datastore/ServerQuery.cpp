@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "datastore/SqlDialect.h"
@@ -65,6 +66,24 @@ T BigEndian(const char* cell) {
   for (size_t i = 0; i < sizeof(T); ++i)
     v = static_cast<std::make_unsigned_t<T>>((v << 8) | static_cast<unsigned char>(cell[i]));
   return static_cast<T>(v);
+}
+
+// The integer kinds' binary form; none for the other kinds.
+std::optional<qint64> BinaryInteger(const char* cell, Oid type) {
+  switch (type) {
+    case kBool:
+      return cell[0] ? 1 : 0;
+    case kInt2:
+      return BigEndian<qint16>(cell);
+    case kInt4:
+      return BigEndian<qint32>(cell);
+    case kOid:
+      return BigEndian<quint32>(cell);
+    case kInt8:
+      return BigEndian<qint64>(cell);
+    default:
+      return std::nullopt;
+  }
 }
 
 double BinaryFloat8(const char* cell) { return std::bit_cast<double>(BigEndian<qint64>(cell)); }
@@ -401,23 +420,11 @@ qlonglong ServerQuery::Int(int row, int column) const {
   const char* cell = Cell(row, column);
   if (!cell) return 0;
   if (binary_) {
-    switch (PQftype(result_, column)) {
-      case kInt2:
-        return BigEndian<qint16>(cell);
-      case kInt4:
-        return BigEndian<qint32>(cell);
-      case kOid:
-        return BigEndian<quint32>(cell);
-      case kInt8:
-        return BigEndian<qint64>(cell);
-      case kBool:
-        return cell[0] ? 1 : 0;
-      case kFloat4:
-      case kFloat8:
-        return static_cast<qlonglong>(BinaryNumber(row, column));
-      default:
-        return ParseInt(cell);
-    }
+    const Oid type = PQftype(result_, column);
+    if (const auto v = BinaryInteger(cell, type)) return *v;
+    if (type == kFloat4 || type == kFloat8)
+      return static_cast<qlonglong>(BinaryNumber(row, column));
+    return ParseInt(cell);
   }
   switch (PQftype(result_, column)) {
     case kFloat4:
@@ -462,17 +469,9 @@ QByteArray ServerQuery::Utf8(int row, int column) const {
 
 double ServerQuery::BinaryNumber(int row, int column) const {
   const char* cell = PQgetvalue(result_, row, column);
-  switch (PQftype(result_, column)) {
-    case kBool:
-      return cell[0] ? 1 : 0;
-    case kInt2:
-      return BigEndian<qint16>(cell);
-    case kInt4:
-      return BigEndian<qint32>(cell);
-    case kOid:
-      return BigEndian<quint32>(cell);
-    case kInt8:
-      return static_cast<double>(BigEndian<qint64>(cell));
+  const Oid type = PQftype(result_, column);
+  if (const auto v = BinaryInteger(cell, type)) return static_cast<double>(*v);
+  switch (type) {
     case kFloat4:
       return BinaryFloat4(cell);
     case kFloat8:
