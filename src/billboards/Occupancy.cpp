@@ -328,17 +328,19 @@ bool DailyOccupancyInSlices(const QSqlDatabase& db, const QDate& from, const QDa
   // A slice reads the contracts starting in it (the first, all reaching into
   // it); those read before and still running come along from the slices
   // before. A server reads the next slice while this one is worked out.
+  auto sliceEnd = [&](const QDate& sliceFrom) {
+    return std::min(to, sliceFrom.addDays(sliceDays - 1));
+  };
   auto start = [&](RowReader& q, const QDate& sliceFrom) {
-    const QDate sliceTo = std::min(to, sliceFrom.addDays(sliceDays - 1));
     const double startFrom = sliceFrom == from ? 0 : Dates::FromDate(sliceFrom);
-    return StartLinePeriods(q, db, startFrom, Dates::FromDate(sliceTo) + 1,
+    return StartLinePeriods(q, db, startFrom, Dates::FromDate(sliceEnd(sliceFrom)) + 1,
                             Dates::FromDate(sliceFrom), options, error);
   };
   std::vector<LinePeriod> lines;
   auto reader = std::make_unique<RowReader>(db);
   if (!start(*reader, from)) return false;
   for (QDate sliceFrom = from; sliceFrom <= to; sliceFrom = sliceFrom.addDays(sliceDays)) {
-    const QDate sliceTo = std::min(to, sliceFrom.addDays(sliceDays - 1));
+    const QDate sliceTo = sliceEnd(sliceFrom);
     if (!CollectLinePeriods(*reader, options, &lines, error)) return false;
     std::unique_ptr<RowReader> next;
     if (sliceTo < to) {
